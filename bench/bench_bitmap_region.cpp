@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "lumora/image_button.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "gl_test_window.h"
 #include "lumora/render.h"
 #include "lumora/window.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 using namespace CloudsDemo;
 using namespace Lumora;

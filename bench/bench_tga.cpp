@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "lumora/textures.h"
-#include "platform/hooks.h"
-#include "platform/win_types.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win_types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "lumora/render.h"
 #include "lumora/textures.h"
 #include "lumora/window.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 namespace CloudsDemo {
 

@@ -7,8 +7,8 @@
 #include "lumora/render.h"
 #include "lumora/textures.h"
 #include "lumora/window.h"
-#include "platform/win32.h"
-#include "zeph_games/clouds.h"
+#include "lumora/platform/win32.h"
+#include "lumora/zeph_games/clouds.h"
 
 using namespace Lumora;
 using namespace Zeph_Games;

@@ -8,7 +8,7 @@
 
 #include "../platform/src/gdi_internal.h"
 #include "lumora/image_button.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 namespace {
 

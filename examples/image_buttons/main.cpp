@@ -14,7 +14,7 @@
 #include "lumora/image_button.h"
 #include "lumora/render.h"
 #include "lumora/window.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace Lumora;
 using namespace platform;

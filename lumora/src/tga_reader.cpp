@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "lumora/textures.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 
 namespace Lumora {
 

@@ -7,7 +7,7 @@
 
 #include "lumora/image_button.h"
 #include "lumora/window.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 namespace Lumora {
 

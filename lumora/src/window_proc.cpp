@@ -2,7 +2,7 @@
 // become the library's input state, which programs poll between frames.
 #include "lumora/window.h"
 #include "mouse_view.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 namespace Lumora {
 

@@ -8,7 +8,7 @@
 #include "backend_sdl.h"
 #include "cursor_icon.h"
 #include "handles.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Raw file access over POSIX descriptors: existence tests and counted block reads.
-#include "platform/files.h"
+#include "lumora/platform/files.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
-#include "platform/win_gdi.h"
+#include "lumora/platform/win_gdi.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 
 #include "backend_sdl_bmp.h"
 #include "gdi_internal.h"
-#include "platform/win_gdi.h"
+#include "lumora/platform/win_gdi.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend_pixman_region.h"
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform::gdi {
 

@@ -12,7 +12,7 @@
 
 #include "gdi_internal.h"
 #include "handles.h"
-#include "platform/win_gdi.h"
+#include "lumora/platform/win_gdi.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "gdi_internal.h"
-#include "platform/win_gdi.h"
+#include "lumora/platform/win_gdi.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include "gl_compositor.h"
 #include "handles.h"
-#include "platform/win_gl.h"
+#include "lumora/platform/win_gl.h"
 #include "window_tree.h"
 
 namespace platform {

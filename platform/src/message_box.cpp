@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "backend_sdl.h"
-#include "platform/hooks.h"
-#include "platform/win_window.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

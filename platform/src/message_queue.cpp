@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "cursor_icon.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // Painting: update regions (whole windows here), WM_PAINT through BeginPaint/EndPaint
 // into a child's own surface, and window device contexts.
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bitmap_font.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

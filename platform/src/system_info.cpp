@@ -4,8 +4,8 @@
 #include <map>
 
 #include "backend_sdl.h"
-#include "platform/win_gdi.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_gdi.h"
+#include "lumora/platform/win_window.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/win_window.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 
 #include "cursor_icon.h"
 #include "handles.h"
-#include "platform/win_gdi.h"
-#include "platform/win_window.h"
+#include "lumora/platform/win_gdi.h"
+#include "lumora/platform/win_window.h"
 #include "window_tree.h"
 
 namespace platform {

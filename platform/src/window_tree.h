@@ -10,7 +10,7 @@
 
 #include "backend_sdl.h"
 #include "gdi_internal.h"
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include "gl_feedback.h"
 #include "gl_state.h"
 #include "test_frame_fixture.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 using namespace CloudsDemo;
 using frame_test::DemoScene;

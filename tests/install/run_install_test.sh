@@ -34,9 +34,9 @@ step install cmake --install "$build" --prefix "$prefix"
 
 # What a user of the package and of the programs relies on.
 expect=(
-  include/platform/win32.h include/platform/hooks.h include/lumora/window.h
+  include/lumora/platform/win32.h include/lumora/window.h
   include/lumora/render.h include/lumora/textures.h include/lumora/image_button.h
-  include/zeph_games/clouds.h
+  include/lumora/zeph_games/clouds.h
   bin/clouds bin/clouds_render bin/make_cloud_sprites share/lumora/CloudsParticles4.tga
 )
 for f in "${expect[@]}"; do
@@ -47,6 +47,9 @@ for f in liblumora_platform.a liblumora.a libzeph_games.a lumora.pc zeph_games.p
   [ -n "$(find "$prefix" -name "$f" -print -quit)" ] || fail "not installed: $f"
 done
 # The installed headers stand alone: nothing of the platform's insides, no SDL or pixman.
+# Everything sits under the project's own folder; test seams are not public.
+[ -e "$prefix/include/platform" ] && fail "headers installed outside include/lumora"
+[ -n "$(find "$prefix/include" -name 'hooks.h' -print -quit)" ] && fail "the test seam hooks.h was installed"
 if find "$prefix/include" -name 'backend_*' | grep -q .; then
   fail "private backend headers were installed"
 fi

@@ -14,7 +14,7 @@
 #include "../platform/test_gdi_bmp_fixture.h"
 #include "lumora/image_button.h"
 #include "lumora/window.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 #include "sdl_events.h"
 
 using namespace Lumora;

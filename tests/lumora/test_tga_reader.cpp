@@ -15,7 +15,7 @@
 
 #include "lumora/textures.h"
 #include "message_boxes.h"
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 using namespace Lumora;
 using Bytes = std::vector<uint8_t>;

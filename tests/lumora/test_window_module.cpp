@@ -12,8 +12,8 @@
 
 #include "lumora/window.h"
 #include "message_boxes.h"
-#include "platform/hooks.h"
-#include "platform/win32.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win32.h"
 #include "sdl_events.h"
 
 using namespace Lumora;

@@ -12,7 +12,7 @@
 #include "../../platform/src/gdi_internal.h"
 #include "../../platform/src/window_tree.h"
 #include "gl_test_window.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 #include "sdl_events.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../platform/src/cursor_icon.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

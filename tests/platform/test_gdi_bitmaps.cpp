@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 #include "test_gdi_bmp_fixture.h"
 
 using namespace platform;

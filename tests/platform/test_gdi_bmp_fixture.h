@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace bmp_fixture {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/src/gdi_internal.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

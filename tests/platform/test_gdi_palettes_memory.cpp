@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gl_test_window.h"
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "message_boxes.h"
-#include "platform/hooks.h"
-#include "platform/win32.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

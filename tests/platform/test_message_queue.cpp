@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 #include "sdl_events.h"
 
 using namespace platform;

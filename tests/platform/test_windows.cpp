@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32.h"
+#include "lumora/platform/win32.h"
 
 namespace test_support {
 

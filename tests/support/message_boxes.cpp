@@ -1,6 +1,6 @@
 #include "message_boxes.h"
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace test_support {
 

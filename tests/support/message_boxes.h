@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hooks.h"
+#include "lumora/platform/hooks.h"
 
 namespace test_support {
 

@@ -14,7 +14,7 @@
 #include "layer_fixture.h"
 #include "lumora/render.h"
 #include "lumora/window.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 using namespace Lumora;
 using namespace Zeph_Games;

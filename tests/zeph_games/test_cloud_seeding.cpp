@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "layer_fixture.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 using namespace Lumora;
 using namespace Zeph_Games;

@@ -10,8 +10,8 @@
 
 #include "demo.h"
 #include "picture.h"
-#include "platform/hooks.h"
-#include "platform/win_types.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win_types.h"
 #include "render_options.h"
 #include "lumora/window.h"
 #include "offscreen_scene.h"

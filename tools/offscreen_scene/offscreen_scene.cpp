@@ -14,8 +14,8 @@
 
 #include "demo.h"
 #include "lumora/window.h"
-#include "platform/hooks.h"
-#include "platform/win32.h"
+#include "lumora/platform/hooks.h"
+#include "lumora/platform/win32.h"
 #include "startup_steps.h"
 
 namespace fs = std::filesystem;

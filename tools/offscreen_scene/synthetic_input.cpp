@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/hooks.h"
+#include "lumora/platform/hooks.h"
 
 namespace synthetic {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace synthetic {
 

@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 
 #include "lumora/render.h"
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 namespace Zeph_Games {
 

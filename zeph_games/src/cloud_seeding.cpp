@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "zeph_games/clouds.h"
+#include "lumora/zeph_games/clouds.h"
 
 namespace Zeph_Games {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "lumora/platform/files.h"
 
 namespace Lumora {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lumora/types.h"
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace Lumora {
 

@@ -11,8 +11,8 @@
 #include "lumora/render.h"
 #include "lumora/textures.h"
 #include "lumora/window.h"
-#include "platform/win32.h"
-#include "zeph_games/clouds.h"
+#include "lumora/platform/win32.h"
+#include "lumora/zeph_games/clouds.h"
 
 #ifndef LUMORA_SPRITE_SHEET
 #error "LUMORA_SPRITE_SHEET must name the installed CloudsParticles4.tga"

@@ -2,7 +2,7 @@
 // movable global memory.
 #pragma once
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform {
 

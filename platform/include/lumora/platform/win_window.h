@@ -2,7 +2,7 @@
 // cursors and icons, message boxes, the status bar and the system queries.
 #pragma once
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform {
 

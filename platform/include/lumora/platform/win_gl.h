@@ -1,7 +1,7 @@
 // Pixel formats, OpenGL rendering contexts and buffer swaps.
 #pragma once
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform {
 

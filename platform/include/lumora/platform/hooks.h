@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win_types.h"
+#include "lumora/platform/win_types.h"
 
 namespace platform::hooks {
 
