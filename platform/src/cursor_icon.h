@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "lumora/platform/win_types.h"
+#include "lumora/export.h"
+
+// LUMORA_EXPORT marks what the platform's own tests reach in here: a shared build exports
+// those few routines, though no installed header declares them.
 
 namespace platform {
 
 // Pixels of a cursor or icon (0xAARRGGBB, top row first); false for unknown handles.
-bool CursorIconPixels(HANDLE handle, std::vector<uint32_t>& argb, int& width, int& height);
+LUMORA_EXPORT bool CursorIconPixels(HANDLE handle, std::vector<uint32_t>& argb, int& width,
+                                    int& height);
 // Shows the class cursor of the window under the pointer (nothing for 0).
 void ShowClassCursor(HCURSOR cursor);
 

@@ -9,6 +9,10 @@
 
 #include "backend_pixman_region.h"
 #include "lumora/platform/win_types.h"
+#include "lumora/export.h"
+
+// LUMORA_EXPORT marks what the platform's own tests reach in here: a shared build exports
+// those few routines, though no installed header declares them.
 
 namespace platform::gdi {
 
@@ -22,17 +26,17 @@ struct Surface {
 
 // A device context that draws into a window's surface (null for a GL window, whose DC only
 // names the window for pixel formats, contexts and swaps).
-HDC CreateWindowDC(HWND wnd, Surface* target);
+LUMORA_EXPORT HDC CreateWindowDC(HWND wnd, Surface* target);
 // The window a DC belongs to (0 for memory DCs and unknown handles).
-HWND WindowOfDC(HDC dc);
+LUMORA_EXPORT HWND WindowOfDC(HDC dc);
 // Points a window DC at another surface (the surface moved or was resized) or at none.
-void RetargetWindowDC(HDC dc, Surface* target);
-BOOL ReleaseWindowDC(HDC dc);
+LUMORA_EXPORT void RetargetWindowDC(HDC dc, Surface* target);
+LUMORA_EXPORT BOOL ReleaseWindowDC(HDC dc);
 
-bool IsRegion(HRGN rgn);
-bool RegionContains(HRGN rgn, int x, int y);
+LUMORA_EXPORT bool IsRegion(HRGN rgn);
+LUMORA_EXPORT bool RegionContains(HRGN rgn, int x, int y);
 // One byte per pixel over width x height from (0, 0): 1 inside the region, 0 outside.
-std::vector<uint8_t> RegionMask(HRGN rgn, int width, int height);
+LUMORA_EXPORT std::vector<uint8_t> RegionMask(HRGN rgn, int width, int height);
 
 // ---- object records shared by the gdi_* files ---------------------------------------------
 
@@ -111,7 +115,7 @@ Bitmap* FindBitmap(HGDIOBJ h);
 Palette* FindPalette(HGDIOBJ h);
 Brush* FindBrush(HGDIOBJ h);
 Region* FindRegion(HGDIOBJ h);
-DeviceContext* FindDC(HDC h);
+LUMORA_EXPORT DeviceContext* FindDC(HDC h);
 
 HBITMAP AddBitmap(std::unique_ptr<Bitmap> bitmap);
 HPALETTE AddPalette(std::unique_ptr<Palette> palette);
@@ -131,16 +135,16 @@ void SetDefaultMasks(Bitmap& bitmap);
 void CopyPixels(Bitmap& dest, int x, int y, int width, int height, const Bitmap& src, int srcX,
                 int srcY);
 // The stock objects that every new DC starts with.
-HBITMAP StockBitmap();
+LUMORA_EXPORT HBITMAP StockBitmap();
 HPALETTE StockPalette();
 // The 20 colours reserved in every system palette, first ten then last ten.
 const PALETTEENTRY* StaticColors();
 // A brush's colour for erasing backgrounds; false for the hollow brush and unknown handles.
-bool BrushColor(HBRUSH brush, COLORREF* color);
+LUMORA_EXPORT bool BrushColor(HBRUSH brush, COLORREF* color);
 // Objects alive now, stock ones left out: bitmaps, palettes, brushes, regions and DCs, and
 // global memory blocks. Tests use them to see that failure paths release what they made.
-size_t LiveGdiObjects();
-size_t LiveGlobalBlocks();
+LUMORA_EXPORT size_t LiveGdiObjects();
+LUMORA_EXPORT size_t LiveGlobalBlocks();
 // Region kind of a box list: NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int RegionKind(const Region& region);
 

@@ -11,6 +11,10 @@
 #include "backend_sdl.h"
 #include "gdi_internal.h"
 #include "lumora/platform/win_types.h"
+#include "lumora/export.h"
+
+// LUMORA_EXPORT marks what the platform's own tests reach in here: a shared build exports
+// those few routines, though no installed header declares them.
 
 namespace platform {
 
@@ -56,7 +60,7 @@ struct Window {
 
 const WindowClass* FindWindowClass(const std::string& name);
 
-Window* FindWindow(HWND wnd);
+LUMORA_EXPORT Window* FindWindow(HWND wnd);
 HWND WindowOfSdlId(uint32_t sdlId);
 // The top-level window a window belongs to (itself for a top-level).
 Window* TopLevelOf(Window* w);

@@ -111,6 +111,26 @@ window_shot() {
   timeout 20 import -window "$1" "$2"
 }
 
+# A picture of a window once it has settled: a scene redrawn unchanged when no input is
+# pending gives three equal pictures in a row once every message has been handled.
+settled_shot() { # window out.png
+  local win="$1" out="$2" prev="$E2E_TMP/settling.png" same=0 pixels
+  window_shot "$win" "$prev"
+  pixels="$(identify -format '%[fx:w*h]' "$prev")"
+  for _ in $(seq 1 60); do
+    sleep 0.3
+    window_shot "$win" "$out"
+    if [ "$(difference "$prev" "$out" "$pixels")" = "0.0000" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+    fi
+    cp "$out" "$prev"
+  done
+  fail "the picture never settled"
+}
+
 # "R G B" of pixel (x, y) of a picture.
 pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix, checks what landed there, then builds the small
-# consumer program out of tree against it twice (find_package and pkg-config --static) and
-# runs both on SDL's offscreen driver.
-# Usage: run_install_test.sh BUILD_DIR CONSUMER_SOURCE_DIR CXX [BUILD_TYPE] [SANITIZERS]
+# Installs a build into a scratch prefix and checks what landed there (headers, libraries
+# and what a shared build exports, programs and their RUNPATHs, the demo's launcher, desktop
+# entry and icons, the license). Then builds the small consumer program against it twice
+# (find_package and pkg-config) and runs both on SDL's offscreen driver, builds the
+# examples against it, and finally builds and runs the consumer with a clean copy of the
+# sources included by add_subdirectory() on a machine without GoogleTest or Google Benchmark.
+# Usage: run_install_test.sh BUILD_DIR SOURCE_DIR CXX [BUILD_TYPE] [SANITIZERS]
 set -euo pipefail
 
 build="$1"
-consumer_src="$2"
+source_dir="$2"
 cxx="$3"
 build_type="${4:-Release}"
 sanitize="${5:-}"
+consumer_src="$source_dir/tests/install/consumer"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumora-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -34,18 +38,43 @@ step install cmake --install "$build" --prefix "$prefix"
 
 # What a user of the package and of the programs relies on.
 expect=(
-  include/lumora/platform/win32.h include/lumora/window.h
+  include/lumora/platform/win32.h include/lumora/window.h include/lumora/export.h
   include/lumora/render.h include/lumora/textures.h include/lumora/image_button.h
   include/lumora/zeph_games/clouds.h
-  bin/clouds bin/clouds_render bin/make_cloud_sprites share/lumora/CloudsParticles4.tga
+  bin/clouds libexec/lumora/clouds bin/clouds_render bin/make_cloud_sprites
+  share/lumora/CloudsParticles4.tga share/doc/lumora/LICENSE
+  share/applications/lumora-clouds.desktop
 )
+for size in 16 32 48 64 128 256; do
+  expect+=("share/icons/hicolor/${size}x${size}/apps/lumora-clouds.png")
+done
 for f in "${expect[@]}"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-for f in liblumora_platform.a liblumora.a libzeph_games.a lumora.pc zeph_games.pc \
+if [ -n "$(find "$prefix" -name liblumora.so -print -quit)" ]; then
+  shared=1
+  libs=(liblumora_platform.so.1 liblumora.so.1 libzeph_games.so.1)
+else
+  shared=0
+  libs=(liblumora_platform.a liblumora.a libzeph_games.a)
+fi
+for f in "${libs[@]}" lumora.pc zeph_games.pc \
          LumoraConfig.cmake LumoraConfigVersion.cmake LumoraTargets.cmake; do
   [ -n "$(find "$prefix" -name "$f" -print -quit)" ] || fail "not installed: $f"
 done
+libdir="$(dirname "$(find "$prefix" -name "${libs[1]}" -print -quit)")"
+
+# Each icon is the size its folder names; the desktop entry is valid and starts the launcher.
+for size in 16 32 48 64 128 256; do
+  got="$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/lumora-clouds.png")"
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+if command -v desktop-file-validate >/dev/null; then
+  step desktop-entry desktop-file-validate "$prefix/share/applications/lumora-clouds.desktop"
+fi
+grep -qx 'Exec=clouds' "$prefix/share/applications/lumora-clouds.desktop" ||
+  fail "the desktop entry does not start the launcher"
+grep -q 'MIT License' "$prefix/share/doc/lumora/LICENSE" || fail "the installed LICENSE is not the MIT license"
 # The installed headers stand alone: nothing of the platform's insides, no SDL or pixman.
 # Everything sits under the project's own folder; test seams are not public.
 [ -e "$prefix/include/platform" ] && fail "headers installed outside include/lumora"
@@ -57,8 +86,69 @@ if grep -rlE '#include *[<"](SDL|pixman)' "$prefix/include"; then
   fail "installed headers include SDL or pixman"
 fi
 # Nothing in the package may point back into the build or source tree.
-if grep -rlF -e "$build" -e "$consumer_src" "$prefix/lib"* --include='*.cmake' --include='*.pc'; then
+if grep -rlF -e "$build" -e "$source_dir" "$prefix/lib"* --include='*.cmake' --include='*.pc'; then
   fail "the package names the build or source tree"
+fi
+
+# ---- shared libraries: sonames, RUNPATHs, exported symbols ---------------------------------
+# The names a set of installed headers declares.
+declared_names() {
+  grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*\b' "$@" | sort -u
+}
+# Symbols a library defines and exports, demangled, one a line.
+exported_symbols() {
+  readelf --dyn-syms --wide "$1" |
+    awk 'NR > 3 && $7 != "UND" && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE") &&
+         ($4 == "FUNC" || $4 == "OBJECT") { sub(/@.*/, "", $8); print $8 }' | c++filt
+}
+# Every exported symbol is NAMESPACE::name with a name the headers declare.
+expect_public_exports() { # library namespace headers...
+  local lib="$1" ns="$2" sym name bad=()
+  shift 2
+  declared_names "$@" >"$work/declared.txt"
+  exported_symbols "$lib" >"$work/exports.txt"
+  [ -s "$work/exports.txt" ] || fail "$(basename "$lib") exports nothing"
+  while IFS= read -r sym; do
+    name="${sym#"$ns"::}"
+    name="${name%%(*}"
+    name="${name%%::*}"
+    name="${name%%\[abi:*}"
+    if [[ "$sym" != "$ns::"* ]] || ! grep -qx -- "$name" "$work/declared.txt"; then
+      bad+=("$sym")
+    fi
+  done <"$work/exports.txt"
+  [ ${#bad[@]} -eq 0 ] || fail "$(basename "$lib") exports more than its public API: ${bad[*]}"
+}
+runpath_of() {
+  readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p'
+}
+if [ "$shared" -eq 1 ]; then
+  for lib in liblumora_platform liblumora libzeph_games; do
+    soname="$(readelf -d "$libdir/$lib.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
+    [ "$soname" = "$lib.so.1" ] || fail "$lib.so has soname '$soname', not $lib.so.1"
+    [ "$(runpath_of "$libdir/$lib.so")" = '$ORIGIN' ] ||
+      fail "$lib.so has RUNPATH '$(runpath_of "$libdir/$lib.so")', not \$ORIGIN"
+  done
+  expect_public_exports "$libdir/liblumora.so" Lumora "$prefix"/include/lumora/*.h
+  expect_public_exports "$libdir/libzeph_games.so" Zeph_Games "$prefix"/include/lumora/zeph_games/*.h
+  # The platform layer also exports the few routines its own tests and tools reach; all of
+  # them are its own, none of the standard library's.
+  if exported_symbols "$libdir/liblumora_platform.so" | grep -v '^platform::'; then
+    fail "liblumora_platform.so exports symbols outside namespace platform"
+  fi
+  # Installed programs find the installed libraries by their RUNPATH alone.
+  for program in bin/clouds_render bin/make_cloud_sprites libexec/lumora/clouds; do
+    [[ "$(runpath_of "$prefix/$program")" == '$ORIGIN/'* ]] ||
+      fail "$program has RUNPATH '$(runpath_of "$prefix/$program")', not one relative to \$ORIGIN"
+  done
+  for program in bin/clouds_render libexec/lumora/clouds; do
+    env -u LD_LIBRARY_PATH ldd "$prefix/$program" >"$work/ldd.txt"
+    for lib in liblumora_platform liblumora libzeph_games; do
+      found="$(sed -n "s|^[[:space:]]*$lib\.so\.1 => \(.*\) (0x.*|\1|p" "$work/ldd.txt")"
+      [ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$libdir/$lib.so.1")" ] ||
+        fail "$program takes $lib from '${found:-nowhere}', not from $libdir"
+    done
+  done
 fi
 
 flags=()
@@ -76,17 +166,58 @@ grep -q "Lumora 1\..* from $prefix/" "$work/configure.log" ||
 step build cmake --build "$work/cmake-build" -j2
 "$work/cmake-build/lumora_consumer" || fail "the consumer built with CMake failed"
 
-# 2. pkg-config: the same program, compiled and linked by hand.
+# 2. pkg-config: the same program, compiled and linked by hand; static archives bring their
+# own dependencies with --static, a program of shared ones says where they are.
 pcdir="$(dirname "$(find "$prefix" -name lumora.pc -print -quit)")"
 export PKG_CONFIG_PATH="$pcdir${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 datadir="$(pkg-config --variable=lumoradatadir lumora)"
 [ -e "$datadir/CloudsParticles4.tga" ] || fail "pkg-config's lumoradatadir $datadir has no sprite sheet"
-pcflags="$(pkg-config --cflags --libs --static lumora zeph_games)" ||
-  fail "pkg-config --static lumora zeph_games failed"
+if [ "$shared" -eq 1 ]; then
+  pcflags="$(pkg-config --cflags --libs lumora zeph_games)" || fail "pkg-config lumora zeph_games failed"
+  pcflags+=" -Wl,-rpath,$libdir"
+else
+  pcflags="$(pkg-config --cflags --libs --static lumora zeph_games)" ||
+    fail "pkg-config --static lumora zeph_games failed"
+fi
 # shellcheck disable=SC2086 # pkg-config's output is a list of words
 step pkgconfig-build "$cxx" -std=c++20 "${flags[@]}" \
   -DLUMORA_SPRITE_SHEET="\"$datadir/CloudsParticles4.tga\"" \
   "$consumer_src/consumer.cpp" -o "$work/consumer_pc" $pcflags
 "$work/consumer_pc" || fail "the consumer built with pkg-config failed"
 
-echo "PASS: installed to a scratch prefix; consumer built with find_package and with pkg-config"
+# 3. The examples build against the installed package as they stand.
+for example in minimal_window cloud_shapes; do
+  step "example-$example-configure" cmake -S "$source_dir/examples/$example" \
+    -B "$work/example-$example" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_FLAGS="${flags[*]}" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+  step "example-$example-build" cmake --build "$work/example-$example" -j2
+done
+
+# 4. add_subdirectory() of a clean copy of the sources, as another project includes it,
+# where GoogleTest and Google Benchmark cannot be found: only the libraries are configured.
+mkdir -p "$work/sources"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+    (cd "$source_dir" && xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$work/sources"
+else
+  tar -C "$source_dir" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . |
+    tar -xf - -C "$work/sources"
+fi
+shared_flag=OFF
+[ "$shared" -eq 1 ] && shared_flag=ON
+step subproject-configure cmake -S "$consumer_src" -B "$work/subproject" \
+  -DLUMORA_SOURCE_DIR="$work/sources" -DLUMORA_SPRITE_SHEET="$datadir/CloudsParticles4.tga" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_FLAGS="${flags[*]}" \
+  -DBUILD_SHARED_LIBS="$shared_flag" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+cmake --build "$work/subproject" --target help >"$work/targets.txt"
+if grep -E '\.\.\. (platform_tests|lumora_tests|bench_[a-z_]+|fuzz_[a-z_]+|clouds|clouds_render|image_buttons_example)$' \
+    "$work/targets.txt"; then
+  fail "including the sources configured more than the libraries"
+fi
+step subproject-build cmake --build "$work/subproject" -j2
+"$work/subproject/lumora_consumer" || fail "the consumer built with add_subdirectory() failed"
+
+echo "PASS: installed to a scratch prefix (shared libraries: $shared_flag); consumer built with" \
+  "find_package, pkg-config and add_subdirectory(); examples built against the package"

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "lumora/platform/win_types.h"
+#include "lumora/export.h"
+
+LUMORA_API_BEGIN
 
 namespace platform::hooks {
 
@@ -30,3 +33,5 @@ uint32_t SdlWindowIdOf(HWND wnd);
 std::string Cp1252ToUtf8(const std::string& text);
 
 } // namespace platform::hooks
+
+LUMORA_API_END

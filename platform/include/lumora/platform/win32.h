@@ -1,4 +1,5 @@
-// The Win32-shaped operations the library calls, provided on Linux by our own code.
+/// @file
+/// The Win32-shaped operations the library calls, provided on Linux by our own code.
 #pragma once
 
 #include "lumora/platform/win_types.h"

@@ -1,13 +1,21 @@
-// Win32-shaped types, records and constants that the library is written against.
-// Every declaration here is our own, made from what the calling code relies on;
-// numeric values are the ones programs of this kind pass and compare.
+/// @file
+/// Win32-shaped types, records and constants that the library is written against.
+/// Every declaration here is our own, made from what the calling code relies on;
+/// numeric values are the ones programs of this kind pass and compare.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "lumora/export.h"
+
+LUMORA_API_BEGIN
+
+/// The Win32-shaped operations, records and constants the library is written against.
 namespace platform {
 
+/// Integer and text types of the Win32 interface, with their Win32 widths.
+/// @{
 using BOOL = int32_t;
 using BYTE = uint8_t;
 using WORD = uint16_t;
@@ -19,14 +27,18 @@ using ATOM = uint16_t;
 using COLORREF = uint32_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+/// @}
 
-// Pointer-sized message parameters, as on 64-bit Windows: some messages carry addresses
-// (SB_SETPARTS passes the address of its edge array).
+/// Pointer-sized message parameters, as on 64-bit Windows: some messages carry addresses
+/// (SB_SETPARTS passes the address of its edge array).
+/// @{
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+/// @}
 
-// Handles are 32-bit values looked up in typed tables; 0 is "none" and the failure value.
+/// Handles are 32-bit values looked up in typed tables; 0 is "none" and the failure value.
+/// @{
 using HANDLE = uint32_t;
 using HWND = uint32_t;
 using HDC = uint32_t;
@@ -41,34 +53,56 @@ using HICON = uint32_t;
 using HMENU = uint32_t;
 using HINSTANCE = uint32_t;
 using HGLOBAL = uint32_t;
+/// @}
 
+/// The values of BOOL.
+/// @{
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
+/// @}
 
+/// A window procedure: window, message number and its two parameters in, the message's result out.
+/// @{
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+/// @}
 
+/// A point in pixels.
 struct POINT {
+    /// The fields, in Win32's order.
+    /// @{
     LONG x;
     LONG y;
+    /// @}
 };
 
+/// A rectangle in pixels, right and bottom edges excluded.
 struct RECT {
+    /// The fields, in Win32's order.
+    /// @{
     LONG left;
     LONG top;
     LONG right;
     LONG bottom;
+    /// @}
 };
 
+/// A queued message: its window, number, parameters, time and the pointer's screen position.
 struct MSG {
+    /// The fields, in Win32's order.
+    /// @{
     HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
     DWORD time;
     POINT pt;
+    /// @}
 };
 
+/// A window class as RegisterClassA takes it.
 struct WNDCLASSA {
+    /// The fields, in Win32's order.
+    /// @{
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
@@ -79,9 +113,13 @@ struct WNDCLASSA {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
+    /// @}
 };
 
+/// A window class as RegisterClassExA takes it and GetClassInfoExA fills it (cbSize 48).
 struct WNDCLASSEXA {
+    /// The fields, in Win32's order.
+    /// @{
     UINT cbSize;
     UINT style;
     WNDPROC lpfnWndProc;
@@ -94,9 +132,13 @@ struct WNDCLASSEXA {
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
     HICON hIconSm;
+    /// @}
 };
 
+/// What WM_CREATE and WM_NCCREATE carry (in lParam): the CreateWindowExA arguments.
 struct CREATESTRUCTA {
+    /// The fields, in Win32's order.
+    /// @{
     void* lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -109,19 +151,26 @@ struct CREATESTRUCTA {
     LPCSTR lpszName;
     LPCSTR lpszClass;
     DWORD dwExStyle;
+    /// @}
 };
 
+/// What BeginPaint fills: the DC to paint with and the rectangle to paint.
 struct PAINTSTRUCT {
+    /// The fields, in Win32's order.
+    /// @{
     HDC hdc;
     BOOL fErase;
     RECT rcPaint;
     BOOL fRestore;
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
+    /// @}
 };
 
-// The 40-byte pixel format descriptor, field for field.
+/// The 40-byte pixel format descriptor, field for field.
 struct PIXELFORMATDESCRIPTOR {
+    /// The fields, in Win32's order.
+    /// @{
     WORD nSize;
     WORD nVersion;
     DWORD dwFlags;
@@ -148,12 +197,16 @@ struct PIXELFORMATDESCRIPTOR {
     DWORD dwLayerMask;
     DWORD dwVisibleMask;
     DWORD dwDamageMask;
+    /// @}
 };
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 
 // ---- GDI records -------------------------------------------------------------------------
 
+/// What GetObjectA tells of a bitmap.
 struct BITMAP {
+    /// The fields, in Win32's order.
+    /// @{
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -161,16 +214,24 @@ struct BITMAP {
     WORD bmPlanes;
     WORD bmBitsPixel;
     void* bmBits;
+    /// @}
 };
 
+/// A colour-table entry of a DIB.
 struct RGBQUAD {
+    /// The fields, in Win32's order.
+    /// @{
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
+    /// @}
 };
 
+/// The 40-byte header of a DIB, as in a BMP file.
 struct BITMAPINFOHEADER {
+    /// The fields, in Win32's order.
+    /// @{
     DWORD biSize;
     LONG biWidth;
     LONG biHeight;
@@ -182,78 +243,112 @@ struct BITMAPINFOHEADER {
     LONG biYPelsPerMeter;
     DWORD biClrUsed;
     DWORD biClrImportant;
+    /// @}
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
+/// A DIB header followed by its colour table.
 struct BITMAPINFO {
+    /// The fields, in Win32's order.
+    /// @{
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
+    /// @}
 };
 
+/// One palette colour.
 struct PALETTEENTRY {
+    /// The fields, in Win32's order.
+    /// @{
     BYTE peRed;
     BYTE peGreen;
     BYTE peBlue;
     BYTE peFlags;
+    /// @}
 };
 
+/// A palette as CreatePalette takes it: version 0x300 and the entries.
 struct LOGPALETTE {
+    /// The fields, in Win32's order.
+    /// @{
     WORD palVersion;
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[1];
+    /// @}
 };
 
+/// The header of a region's rectangle list.
 struct RGNDATAHEADER {
+    /// The fields, in Win32's order.
+    /// @{
     DWORD dwSize;
     DWORD iType;
     DWORD nCount;
     DWORD nRgnSize;
     RECT rcBound;
+    /// @}
 };
 static_assert(sizeof(RGNDATAHEADER) == 32);
 
+/// A region as a rectangle list: the header, then nCount RECTs.
 struct RGNDATA {
+    /// The fields, in Win32's order.
+    /// @{
     RGNDATAHEADER rdh;
     char Buffer[1];
+    /// @}
 };
 
+/// A 2D transform; ExtCreateRegion takes none but the null one.
 struct XFORM {
+    /// The fields, in Win32's order.
+    /// @{
     float eM11, eM12, eM21, eM22, eDx, eDy;
+    /// @}
 };
 
 // ---- helpers of the message parameters ----------------------------------------------------
 
+/// The low 16 bits of a message parameter.
 constexpr WORD LOWORD(uintptr_t v) {
     return static_cast<WORD>(v & 0xFFFF);
 }
+/// Bits 16 to 31 of a message parameter.
 constexpr WORD HIWORD(uintptr_t v) {
     return static_cast<WORD>((v >> 16) & 0xFFFF);
 }
-// Client coordinates are signed 16-bit values: negative left of and above a capturing window.
+/// The x coordinate of a mouse message. Client coordinates are signed 16-bit values:
+/// negative left of and above a capturing window.
 constexpr int GET_X_LPARAM(LPARAM lp) {
     return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lp)));
 }
+/// The y coordinate of a mouse message, signed like GET_X_LPARAM's.
 constexpr int GET_Y_LPARAM(LPARAM lp) {
     return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lp)));
 }
+/// Packs two 16-bit values into a message parameter, lo in the low bits.
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(lo) & 0xFFFF) |
                                                     ((static_cast<uint32_t>(hi) & 0xFFFF) << 16)));
 }
+/// A colour from red, green and blue bytes (red in the low byte).
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-// Resource ids passed where a name is expected (IDC_ARROW, IDI_APPLICATION).
+/// A resource id passed where a name is expected (IDC_ARROW, IDI_APPLICATION).
 inline LPCSTR MAKEINTRESOURCEA(uintptr_t id) {
     return reinterpret_cast<LPCSTR>(id);
 }
+/// True when a name is a resource id made by MAKEINTRESOURCEA.
 inline bool IS_INTRESOURCE(LPCSTR p) {
     return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
 }
 
 // ---- window messages ------------------------------------------------------------------------
 
+/// Window message numbers.
+/// @{
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -290,24 +385,35 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
+/// @}
 
+/// System commands of WM_SYSCOMMAND.
+/// @{
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT SC_SCREENSAVE = 0xF140;
 constexpr UINT SC_MONITORPOWER = 0xF170;
+/// @}
 
-// Mouse-message wParam flags.
+/// Mouse-message wParam flags: the buttons and modifier keys held.
+/// @{
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+/// @}
 
-// PeekMessage flags.
+/// PeekMessageA flags: leave the message in the queue or take it.
+/// @{
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+/// @}
 
 // ---- virtual keys -------------------------------------------------------------------------
 
+/// Virtual-key codes of the keys that are not letters or main-keyboard digits (those are
+/// their upper-case characters, 'A' to 'Z' and '0' to '9').
+/// @{
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
@@ -339,14 +445,20 @@ constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F12 = 0x7B;
+/// @}
 
 // ---- class and window styles -------------------------------------------------------------
 
+/// Window class styles.
+/// @{
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;
+/// @}
 
+/// Window styles.
+/// @{
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
@@ -363,19 +475,31 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_POPUP = 0x80000000;
+/// @}
 
+/// Position or size that lets the system choose (a pop-up window goes to the screen's top-left corner).
+/// @{
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+/// @}
 
+/// ShowWindow commands.
+/// @{
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWDEFAULT = 10;
+/// @}
 
+/// GetSystemMetrics queries: the screen's width and height in pixels.
+/// @{
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+/// @}
 
 // ---- message boxes ----------------------------------------------------------------------
 
+/// MessageBoxA buttons and icons.
+/// @{
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_OKCANCEL = 0x00000001;
 constexpr UINT MB_YESNO = 0x00000004;
@@ -386,14 +510,20 @@ constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
 constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+/// @}
 
+/// MessageBoxA results: the button pressed.
+/// @{
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+/// @}
 
 // ---- cursors and icons (resource ids) ----------------------------------------------------
 
+/// System cursors, by resource id (MAKEINTRESOURCEA of one names it to LoadCursorA).
+/// @{
 constexpr uintptr_t IDC_ARROW = 32512;
 constexpr uintptr_t IDC_IBEAM = 32513;
 constexpr uintptr_t IDC_WAIT = 32514;
@@ -410,19 +540,31 @@ constexpr uintptr_t IDC_NO = 32648;
 constexpr uintptr_t IDC_HAND = 32649;
 constexpr uintptr_t IDC_APPSTARTING = 32650;
 constexpr uintptr_t IDC_HELP = 32651;
+/// @}
 
+/// The application icon, by resource id, for LoadIconA.
+/// @{
 constexpr uintptr_t IDI_APPLICATION = 32512;
+/// @}
 
+/// System colour of button faces, for GetSysColorBrush.
+/// @{
 constexpr int COLOR_BTNFACE = 15;
+/// @}
 
 // ---- status bar -------------------------------------------------------------------------
 
+/// Status-bar messages: set a part's text, set and read the part layout.
+/// @{
 constexpr UINT SB_SETTEXTA = WM_USER + 1;
 constexpr UINT SB_SETPARTS = WM_USER + 4;
 constexpr UINT SB_GETPARTS = WM_USER + 6;
+/// @}
 
 // ---- pixel formats -----------------------------------------------------------------------
 
+/// Pixel-format descriptor flags and values.
+/// @{
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
 constexpr DWORD PFD_STEREO = 0x00000002;
 constexpr DWORD PFD_DRAW_TO_WINDOW = 0x00000004;
@@ -434,24 +576,36 @@ constexpr DWORD PFD_GENERIC_ACCELERATED = 0x00001000;
 constexpr DWORD PFD_SUPPORT_DIRECTDRAW = 0x00002000;
 constexpr BYTE PFD_TYPE_RGBA = 0;
 constexpr BYTE PFD_MAIN_PLANE = 0;
+/// @}
 
 // ---- GDI ---------------------------------------------------------------------------------
 
+/// LoadImageA kinds and flags.
+/// @{
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;
 constexpr UINT IMAGE_CURSOR = 2;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+/// @}
 
+/// Bitmap compressions of BITMAPINFOHEADER::biCompression.
+/// @{
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;
 constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
+/// @}
 
+/// CreateDIBSection's colour usage, and BitBlt's plain copy.
+/// @{
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr DWORD SRCCOPY = 0x00CC0020;
+/// @}
 
+/// Stock objects of GetStockObject.
+/// @{
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
 constexpr int GRAY_BRUSH = 2;
@@ -460,26 +614,43 @@ constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
 constexpr int HOLLOW_BRUSH = NULL_BRUSH;
 constexpr int DEFAULT_PALETTE = 15;
+/// @}
 
+/// Region data kind of RGNDATAHEADER::iType.
+/// @{
 constexpr DWORD RDH_RECTANGLES = 1;
+/// @}
 
+/// CombineRgn modes.
+/// @{
 constexpr int RGN_AND = 1;
 constexpr int RGN_OR = 2;
 constexpr int RGN_XOR = 3;
 constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
+/// @}
 
-// Region kinds returned by CombineRgn.
+/// Region kinds returned by CombineRgn and GetRgnBox.
+/// @{
 constexpr int RGN_ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
+/// @}
 
+/// GlobalAlloc flags.
+/// @{
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+/// @}
 
+/// Failure result of the GDI queries that return a count.
+/// @{
 constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+/// @}
 
 } // namespace platform
+
+LUMORA_API_END

@@ -1,26 +1,44 @@
-// Window classes, the window tree, the message queue, input, painting, properties,
-// cursors and icons, message boxes, the status bar and the system queries.
+/// @file
+/// Window classes, the window tree, the message queue, input, painting, properties,
+/// cursors and icons, message boxes, the status bar and the system queries.
 #pragma once
 
 #include "lumora/platform/win_types.h"
+#include "lumora/export.h"
+
+LUMORA_API_BEGIN
 
 namespace platform {
 
 // ---- module instance and start-up show state ---------------------------------------------
 
-// The process itself stands for the module instance; windows started normally are shown.
+/// The process itself stands for the module instance; a program is always started to show
+/// its windows normally, so GetStartupShowCommand gives SW_SHOWDEFAULT.
+/// @{
 HINSTANCE GetModuleHandleA(LPCSTR moduleName);
 int GetStartupShowCommand();
+/// @}
 
 // ---- window classes ------------------------------------------------------------------------
 
+/// Window classes. RegisterClassA and RegisterClassExA return the new class's atom, 0 when
+/// the name is already registered or the record has no name or procedure; GetClassInfoExA
+/// fills a record for a registered class (FALSE for an unknown one); UnregisterClassA removes
+/// a class no window uses.
+/// @{
 ATOM RegisterClassA(const WNDCLASSA* wc);
 ATOM RegisterClassExA(const WNDCLASSEXA* wc);
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, WNDCLASSEXA* out);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+/// @}
 
 // ---- windows ---------------------------------------------------------------------------------
 
+/// Windows. CreateWindowExA makes a top-level window, or with WS_CHILD and a parent a child
+/// window inside the parent's client area, and returns its handle, or 0 when it cannot. A
+/// stale or 0 handle makes every other call fail the Win32 way (0 or FALSE). Sizes and
+/// positions of top-level windows are outer ones, frame included, as Win32 counts them.
+/// @{
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      void* param);
@@ -36,15 +54,26 @@ HWND GetParent(HWND wnd);
 int GetDlgCtrlID(HWND wnd);
 BOOL SetWindowTextA(HWND wnd, LPCSTR text);
 int GetWindowTextA(HWND wnd, LPSTR buffer, int maxCount);
+/// @}
 
 // ---- window properties -------------------------------------------------------------------
 
+/// Named window properties, each holding one handle; GetPropA gives 0 for a name never set,
+/// RemovePropA gives the value it removed.
+/// @{
 BOOL SetPropA(HWND wnd, LPCSTR name, HANDLE value);
 HANDLE GetPropA(HWND wnd, LPCSTR name);
 HANDLE RemovePropA(HWND wnd, LPCSTR name);
+/// @}
 
 // ---- messages ------------------------------------------------------------------------------
 
+/// The message queue. Posted messages come first in first out; input is merged the Win32
+/// way (one pending WM_MOUSEMOVE per window, key repeats counted in one WM_KEYDOWN);
+/// WM_PAINT comes only when nothing else is pending. PeekMessageA never waits, GetMessageA
+/// waits and returns 0 for WM_QUIT; SendMessageA and DispatchMessageA call the window
+/// procedure before returning; DefWindowProcA of WM_CLOSE destroys the window.
+/// @{
 BOOL PeekMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL GetMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
@@ -53,18 +82,27 @@ LRESULT SendMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// @}
 
 // ---- painting ------------------------------------------------------------------------------
 
+/// Painting of child windows into their own pictures, and the device context of a window
+/// (for a GL window it names the window for pixel formats, contexts and swaps).
+/// @{
 HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND wnd, const PAINTSTRUCT* ps);
 BOOL InvalidateRect(HWND wnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND wnd, const RECT* rect);
 HDC GetDC(HWND wnd);
 int ReleaseDC(HWND wnd, HDC dc);
+/// @}
 
 // ---- mouse, cursor, focus ------------------------------------------------------------------
 
+/// Mouse capture (the capturing window gets every mouse message, with negative coordinates
+/// left of and above it), the pointer's screen position, the foreground window, system and
+/// file cursors (.cur files), the application icon and the cursor shown.
+/// @{
 HWND SetCapture(HWND wnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
@@ -77,21 +115,35 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
+/// @}
 
 // ---- message boxes ---------------------------------------------------------------------------
 
-// Texts are Windows-1252 bytes. Returns the button pressed, or 0 when no box could be
-// shown; then the caption and text also go to standard error so the user still sees them.
+/// A modal message box the platform draws itself.
+/// @{
+/// Texts are Windows-1252 bytes. Returns the button pressed, or 0 when no box could be
+/// shown; then the caption and text also go to standard error so the user still sees them.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+/// @}
 
 // ---- status bar ----------------------------------------------------------------------------
 
+/// A status-bar control along the parent's bottom edge (messages SB_SETTEXTA, SB_SETPARTS,
+/// SB_GETPARTS).
+/// @{
 HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id);
+/// @}
 
 // ---- system --------------------------------------------------------------------------------
 
+/// The screen size (SM_CXSCREEN, SM_CYSCREEN), a millisecond tick count and the system
+/// colour brushes.
+/// @{
 int GetSystemMetrics(int index);
 DWORD GetTickCount();
 HBRUSH GetSysColorBrush(int index);
+/// @}
 
 } // namespace platform
+
+LUMORA_API_END
