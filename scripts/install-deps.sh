@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  doxygen desktop-file-utils
 )
 
 missing=()

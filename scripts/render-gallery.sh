@@ -36,8 +36,8 @@ done
 echo "render-gallery: pictures in $images:"
 ls -l "$images"/*.png
 
-# A screenshot of the demo itself in its window, under a private X display, when Xvfb and
-# xdotool are there: the question answered No, one frame settled, then Escape.
+# Screenshots of the demo itself and of the examples in their windows, under a private X
+# display, when Xvfb and xdotool are there.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   cmake --build "$build" -j "$jobs" --target clouds
   source "$root/tests/e2e/lib.sh"
@@ -54,4 +54,20 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   xdotool key Escape
   expect_exit_zero "$demo" 30
   echo "render-gallery: $images/demo-window.png"
+
+  # The examples: each window once its picture has settled, then Escape.
+  cmake --build "$build" -j "$jobs" --target minimal_window cloud_shapes
+  for example in "minimal_window|^Lumora minimal window\$|example-minimal-window" \
+                 "cloud_shapes|^Lumora cloud shapes - tower|example-cloud-shapes"; do
+    IFS='|' read -r program title picture <<<"$example"
+    "$build/bin/$program" 2>/dev/null &
+    pid=$!
+    win="$(wait_window "$title")"
+    xdotool mousemove 1000 760
+    settled_shot "$win" "$images/$picture.png"
+    focus_window "$win"
+    xdotool key Escape
+    expect_exit_zero "$pid" 30
+    echo "render-gallery: $images/$picture.png"
+  done
 fi

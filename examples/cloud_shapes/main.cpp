@@ -52,8 +52,8 @@ constexpr int32_t SHEET_ROWS = 8, SHEET_COLUMNS = 4; // cells across and down th
 constexpr int32_t SPRITE_SLOT = 0;
 constexpr double SCENE_DEPTH = 100.0;
 constexpr double SKY_R = 0.47, SKY_G = 0.73, SKY_B = 1.0;
-constexpr float EYE_DISTANCE = 24.0f;
-constexpr float EYE_HEIGHT = 3.0f; // the eye looks at the layer's centre from above
+constexpr float EYE_DISTANCE = 30.0f;
+constexpr float EYE_HEIGHT = 6.0f; // the eye looks at the middle of a tower from above
 constexpr float EYE_TILT = 12.0f;  // degrees
 constexpr float SPIN_STEP = 1.5f;  // degrees per frame while an arrow is held
 constexpr auto FRAME_PAUSE = std::chrono::milliseconds(10);
