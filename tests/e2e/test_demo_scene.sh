@@ -19,23 +19,9 @@ win="$(wait_window "^$title\$")"
 focus_window "$win"
 xdotool mousemove 790 590 # out of the way of the clouds
 
-# The picture of the window once it has settled: the scene is redrawn unchanged when no
-# input is pending, so three equal pictures in a row mean every message has been handled.
+# The picture of the window once it has settled (every message handled).
 shot() {
-  local out="$1" prev="$E2E_TMP/prev.png" same=0
-  window_shot "$win" "$prev"
-  for _ in $(seq 1 60); do
-    sleep 0.3
-    window_shot "$win" "$out"
-    if [ "$(difference "$prev" "$out" "$pixels")" = "0.0000" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && return 0
-    else
-      same=0
-    fi
-    cp "$out" "$prev"
-  done
-  fail "the picture never settled"
+  settled_shot "$win" "$1"
 }
 # Waits until the window's picture differs from a reference and stays different once it
 # has settled (a picture taken while the window was being drawn may differ for a moment).
