@@ -85,6 +85,12 @@ fi
 if grep -rlE '#include *[<"](SDL|pixman)' "$prefix/include"; then
   fail "installed headers include SDL or pixman"
 fi
+# Each installed header compiles on its own, with nothing but the prefix to include from.
+while IFS= read -r header; do
+  echo "#include \"${header#"$prefix/include/"}\"" >"$work/one_header.cpp"
+  step "header-$(basename "$header")" "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra \
+    -I"$prefix/include" "$work/one_header.cpp"
+done < <(find "$prefix/include" -name '*.h' | sort)
 # Nothing in the package may point back into the build or source tree.
 if grep -rlF -e "$build" -e "$source_dir" "$prefix/lib"* --include='*.cmake' --include='*.pc'; then
   fail "the package names the build or source tree"
