@@ -23,16 +23,21 @@ mkdir -p "$E2E_TMP/elsewhere"
 # Starts a command in a folder, answers the start-up question with No when it is asked
 # (without one, the demo runs full screen), and leaves a settled picture of its window.
 picture_of() { # folder out.png command...
-  local folder="$1" out="$2" pid win same=0
+  local folder="$1" out="$2" pid win box
   shift 2
   (cd "$folder" && exec "$@") 2>"$out.err" &
   pid=$!
-  win="$(wait_window "^Video!\$|$title_re" )"
-  if [ "$(xdotool getwindowname "$win")" = "Video!" ]; then
-    focus_window "$win"
+  win="$(wait_window "^Video!\$|$title_re")" || { cat "$out.err" >&2; fail "no window from $*"; }
+  # Answer No while the question is up: a key sent while the box is still being mapped
+  # can be lost on a loaded machine, so press again rather than wait for ever.
+  for _ in $(seq 1 30); do
+    box="$(find_windows '^Video!$' | head -n 1)"
+    [ -z "$box" ] && break
+    focus_window "$box"
     xdotool key Escape
-    win="$(wait_window "$title_re")"
-  fi
+    sleep 1
+  done
+  win="$(wait_window "$title_re")" || { cat "$out.err" >&2; fail "no demo window from $*"; }
   xdotool mousemove 1020 760 # the pointer out of the picture
   settled_shot "$win" "$out"
   focus_window "$win"
