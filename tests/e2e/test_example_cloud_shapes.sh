@@ -21,7 +21,8 @@ start_xvfb 1024x768
 cd "$E2E_TMP"
 "$bin/cloud_shapes" 2>"$E2E_TMP/err.txt" &
 pid=$!
-win="$(wait_window "^$title - tower \\(type 2\\)\$")"
+win="$(wait_window "^$title - tower \\(type 2\\)\$")" ||
+  { cat "$E2E_TMP/err.txt" >&2; fail "no window from cloud_shapes"; }
 eval "$(window_geometry "$win")"
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "window is ${WIDTH}x${HEIGHT}"
 convert -size "${WIDTH}x${HEIGHT}" "xc:rgb(${sky// /,})" "$E2E_TMP/sky.png"
