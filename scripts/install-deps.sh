@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpixman-1-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpixman-1-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   googletest libgtest-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
   doxygen desktop-file-utils
 )
 

@@ -2,8 +2,10 @@
 // optional status bar, teardown, and the fatal start-up error.
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lumora/image_button.h"
 #include "lumora/window.h"
@@ -70,6 +72,18 @@ HCURSOR CursorOfChoice(int32_t choice) {
         return 0; // an unknown choice gives a class without a cursor
     }
     return LoadCursorA(0, MAKEINTRESOURCEA(id));
+}
+
+// The system's text for the last failure, on one line; empty when nothing failed.
+std::string LastFailure() {
+    const DWORD code = GetLastError();
+    if (code == ERROR_SUCCESS) return "";
+    char text[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
+        --n;
+    return n > 0 ? std::string(text, n) : "error " + std::to_string(code);
 }
 
 HICON IconOfChoice(int32_t choice) {
@@ -221,7 +235,11 @@ void DeleteOGLWindow() {
 }
 
 void ThrowError(const char* pcErrorMessage) {
+    // Why the platform failed, in the system's words, follows the message the user sees
+    // (taken first: the box itself may fail too).
+    const std::string reason = LastFailure();
     MessageBoxA(0, pcErrorMessage, "Error", MB_OK);
+    if (!reason.empty()) std::fprintf(stderr, "Reason: %s\n", reason.c_str());
     std::exit(0);
 }
 

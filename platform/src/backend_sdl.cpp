@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <vector>
+#include <string>
+
+#include "lumora/platform/win_types.h"
 
 namespace platform::sdl {
 
@@ -13,6 +15,7 @@ namespace {
 
 bool g_videoStarted = false; // SDL video is up; set once by EnsureVideo
 bool g_videoFailed = false;  // SDL video could not start; later calls do not retry
+std::string g_videoError;    // why it could not, in SDL's words or ours; set by EnsureVideo
 
 void ApplyGlAttributes(const GlAttributes& gl) {
     SDL_GL_ResetAttributes();
@@ -32,103 +35,140 @@ void ApplyGlAttributes(const GlAttributes& gl) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
 }
 
-// Virtual-key code of a key, layout-aware for letters and digits as Windows is.
+// ---- key and character tables --------------------------------------------------------------
+
+struct KeyRange {
+    SDL_Keycode first, last;
+    int firstVk;
+};
+// Runs of keys whose virtual keys run in the same order: letters and digits as Windows
+// names them, by the layout's own letters and digits.
+constexpr KeyRange KeyRanges[] = {
+    {SDLK_a, SDLK_z, 'A'},
+    {SDLK_0, SDLK_9, '0'},
+    {SDLK_F1, SDLK_F12, VK_F1},
+    {SDLK_KP_1, SDLK_KP_9, VK_NUMPAD1},
+};
+
+struct KeyName {
+    SDL_Keycode sym;
+    int vk;
+};
+constexpr KeyName KeyNames[] = {
+    {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},
+    {SDLK_APPLICATION, VK_APPS},
+    {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},
+    {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},
+    {SDLK_LESS, VK_OEM_102},
+};
+
+struct ScancodeRange {
+    SDL_Scancode first, last;
+    int firstVk;
+};
+// Layouts without Latin letters: letters and digits by their place on the keyboard.
+constexpr ScancodeRange ScancodeRanges[] = {
+    {SDL_SCANCODE_A, SDL_SCANCODE_Z, 'A'},
+    {SDL_SCANCODE_1, SDL_SCANCODE_9, '1'},
+    {SDL_SCANCODE_0, SDL_SCANCODE_0, '0'},
+};
+
+// Virtual-key code of a key, 0 when it has none.
 int VirtualKeyOf(const SDL_Keysym& key) {
-    const SDL_Keycode k = key.sym;
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
-    switch (k) {
-    case SDLK_KP_0:
-        return 0x60;
-    case SDLK_KP_MULTIPLY:
-        return 0x6A;
-    case SDLK_KP_PLUS:
-        return 0x6B;
-    case SDLK_KP_MINUS:
-        return 0x6D;
-    case SDLK_KP_PERIOD:
-        return 0x6E;
-    case SDLK_KP_DIVIDE:
-        return 0x6F;
-    case SDLK_KP_ENTER:
-        return 0x0D;
-    case SDLK_ESCAPE:
-        return 0x1B;
-    case SDLK_RETURN:
-        return 0x0D;
-    case SDLK_SPACE:
-        return 0x20;
-    case SDLK_BACKSPACE:
-        return 0x08;
-    case SDLK_TAB:
-        return 0x09;
-    case SDLK_PAUSE:
-        return 0x13;
-    case SDLK_CAPSLOCK:
-        return 0x14;
-    case SDLK_PAGEUP:
-        return 0x21;
-    case SDLK_PAGEDOWN:
-        return 0x22;
-    case SDLK_END:
-        return 0x23;
-    case SDLK_HOME:
-        return 0x24;
-    case SDLK_LEFT:
-        return 0x25;
-    case SDLK_UP:
-        return 0x26;
-    case SDLK_RIGHT:
-        return 0x27;
-    case SDLK_DOWN:
-        return 0x28;
-    case SDLK_INSERT:
-        return 0x2D;
-    case SDLK_DELETE:
-        return 0x2E;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return 0x10;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return 0x11;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return 0x12;
-    case SDLK_SEMICOLON:
-        return 0xBA;
-    case SDLK_EQUALS:
-        return 0xBB;
-    case SDLK_COMMA:
-        return 0xBC;
-    case SDLK_MINUS:
-        return 0xBD;
-    case SDLK_PERIOD:
-        return 0xBE;
-    case SDLK_SLASH:
-        return 0xBF;
-    case SDLK_BACKQUOTE:
-        return 0xC0;
-    case SDLK_LEFTBRACKET:
-        return 0xDB;
-    case SDLK_BACKSLASH:
-        return 0xDC;
-    case SDLK_RIGHTBRACKET:
-        return 0xDD;
-    case SDLK_QUOTE:
-        return 0xDE;
-    default:
-        break;
-    }
-    // Non-Latin layouts: fall back to the key's position for letters and digits.
-    const SDL_Scancode s = key.scancode;
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
-    if (s == SDL_SCANCODE_0) return '0';
+    for (const KeyRange& r : KeyRanges)
+        if (key.sym >= r.first && key.sym <= r.last) return r.firstVk + (key.sym - r.first);
+    for (const KeyName& k : KeyNames)
+        if (key.sym == k.sym) return k.vk;
+    for (const ScancodeRange& r : ScancodeRanges)
+        if (key.scancode >= r.first && key.scancode <= r.last)
+            return r.firstVk + (key.scancode - r.first);
     return 0;
 }
+
+struct KeyCharacters {
+    int vk;
+    char plain, shifted;
+};
+// Characters of the keys other than letters, as a US keyboard types them.
+constexpr KeyCharacters CharacterTable[] = {
+    {'0', '0', ')'},          {'1', '1', '!'},           {'2', '2', '@'},
+    {'3', '3', '#'},          {'4', '4', '$'},           {'5', '5', '%'},
+    {'6', '6', '^'},          {'7', '7', '&'},           {'8', '8', '*'},
+    {'9', '9', '('},          {VK_NUMPAD0, '0', '0'},    {VK_NUMPAD1, '1', '1'},
+    {VK_NUMPAD2, '2', '2'},   {VK_NUMPAD3, '3', '3'},    {VK_NUMPAD4, '4', '4'},
+    {VK_NUMPAD5, '5', '5'},   {VK_NUMPAD6, '6', '6'},    {VK_NUMPAD7, '7', '7'},
+    {VK_NUMPAD8, '8', '8'},   {VK_NUMPAD9, '9', '9'},    {VK_MULTIPLY, '*', '*'},
+    {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},   {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},    {VK_SPACE, ' ', ' '},      {VK_RETURN, '\r', '\r'},
+    {VK_BACK, '\b', '\b'},    {VK_TAB, '\t', '\t'},      {VK_ESCAPE, 0x1B, 0x1B},
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+};
+
+// ---- cursors -----------------------------------------------------------------------------
+
+struct CursorShape {
+    uintptr_t idc;
+    SDL_SystemCursor shape;
+};
+// SDL has no up-arrow and no help shape; both show the arrow.
+constexpr CursorShape CursorTable[] = {
+    {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},       {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
+    {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},         {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR},
+    {IDC_UPARROW, SDL_SYSTEM_CURSOR_ARROW},     {IDC_SIZE, SDL_SYSTEM_CURSOR_SIZEALL},
+    {IDC_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENWSE}, {IDC_SIZENESW, SDL_SYSTEM_CURSOR_SIZENESW},
+    {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE},     {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},
+    {IDC_SIZEALL, SDL_SYSTEM_CURSOR_SIZEALL},   {IDC_NO, SDL_SYSTEM_CURSOR_NO},
+    {IDC_HAND, SDL_SYSTEM_CURSOR_HAND},         {IDC_APPSTARTING, SDL_SYSTEM_CURSOR_WAITARROW},
+    {IDC_HELP, SDL_SYSTEM_CURSOR_ARROW},
+};
+
+// ---- events --------------------------------------------------------------------------------
 
 unsigned ButtonBits(Uint32 state) {
     unsigned bits = 0;
@@ -138,11 +178,27 @@ unsigned ButtonBits(Uint32 state) {
     return bits;
 }
 
-void FillModifiers(BackendEvent& e) {
-    const SDL_Keymod mods = SDL_GetModState();
+void FillModifiers(BackendEvent& e, Uint16 mods) {
     e.shift = (mods & KMOD_SHIFT) != 0;
     e.ctrl = (mods & KMOD_CTRL) != 0;
     e.alt = (mods & KMOD_ALT) != 0;
+    e.caps = (mods & KMOD_CAPS) != 0;
+}
+
+// SDL releases every held key just before it reports that a window lost the keyboard focus.
+// Those releases never happened: the keys stay down for the program until they really come
+// up in its window, as on Windows. They are the releases that run up to that focus loss.
+bool ReleasedByFocusLoss(const SDL_Event& release) {
+    constexpr int Lookahead = 64;
+    SDL_Event ahead[Lookahead];
+    const int n = SDL_PeepEvents(ahead, Lookahead, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i) {
+        if (ahead[i].type == SDL_KEYUP && ahead[i].key.windowID == release.key.windowID) continue;
+        return ahead[i].type == SDL_WINDOWEVENT &&
+               ahead[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               ahead[i].window.windowID == release.key.windowID;
+    }
+    return false;
 }
 
 bool Translate(const SDL_Event& in, BackendEvent& out) {
@@ -155,8 +211,8 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
         out.vk = VirtualKeyOf(in.key.keysym);
         out.scancode = static_cast<int>(in.key.keysym.scancode);
         out.repeat = in.key.repeat != 0;
-        FillModifiers(out);
-        out.alt = (in.key.keysym.mod & KMOD_ALT) != 0;
+        FillModifiers(out, in.key.keysym.mod);
+        if (in.type == SDL_KEYUP && ReleasedByFocusLoss(in)) return false;
         return out.vk != 0;
     case SDL_MOUSEMOTION:
         out.kind = BackendEvent::MouseMove;
@@ -164,7 +220,7 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
         out.x = in.motion.x;
         out.y = in.motion.y;
         out.buttons = ButtonBits(in.motion.state);
-        FillModifiers(out);
+        FillModifiers(out, static_cast<Uint16>(SDL_GetModState()));
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -186,7 +242,7 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
             out.buttons |= bit;
         else
             out.buttons &= ~bit;
-        FillModifiers(out);
+        FillModifiers(out, static_cast<Uint16>(SDL_GetModState()));
         return out.button != 0;
     }
     case SDL_MOUSEWHEEL:
@@ -195,7 +251,7 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
         out.wheel = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y;
         SDL_GetMouseState(&out.x, &out.y);
         out.buttons = ButtonBits(SDL_GetMouseState(nullptr, nullptr));
-        FillModifiers(out);
+        FillModifiers(out, static_cast<Uint16>(SDL_GetModState()));
         return out.wheel != 0;
     case SDL_WINDOWEVENT:
         out.windowId = in.window.windowID;
@@ -205,6 +261,9 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
             out.kind = BackendEvent::WindowExposed;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            out.kind = BackendEvent::WindowMoved;
             return true;
         case SDL_WINDOWEVENT_ENTER:
             out.kind = BackendEvent::WindowEnter;
@@ -246,7 +305,9 @@ bool EnsureVideo() {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested && *requested) {
         g_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!g_videoStarted) g_videoError = SDL_GetError();
     } else {
+        g_videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         const char* const drivers[][2] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
         for (const auto& d : drivers) {
             const char* display = SDL_getenv(d[1]);
@@ -256,6 +317,7 @@ bool EnsureVideo() {
                 g_videoStarted = true;
                 break;
             }
+            g_videoError = std::string(d[1]) + "=" + display + ": " + SDL_GetError();
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
     }
@@ -268,6 +330,18 @@ bool EnsureVideo() {
 
 bool VideoStarted() {
     return g_videoStarted;
+}
+
+bool VideoShowsWindows() {
+    if (!EnsureVideo()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+}
+
+std::string SystemError() {
+    if (!g_videoStarted && g_videoFailed) return g_videoError;
+    const char* e = SDL_GetError();
+    return e && *e ? e : "no reason given";
 }
 
 bool DesktopSize(int& width, int& height) {
@@ -321,6 +395,13 @@ bool TopLevelPosition(uint32_t id, int& x, int& y) {
     return true;
 }
 
+bool FrameExtents(uint32_t id, int& left, int& top, int& right, int& bottom) {
+    left = top = right = bottom = 0;
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (!w || SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) return false;
+    return left > 0 || top > 0 || right > 0 || bottom > 0;
+}
+
 bool ProbeGlAttributes(const GlAttributes& gl) {
     if (!EnsureVideo()) return false;
     ApplyGlAttributes(gl);
@@ -337,11 +418,13 @@ void* CreateGlContext(uint32_t windowId, const GlAttributes& gl) {
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     ApplyGlAttributes(gl);
     SDL_GLContext context = SDL_GL_CreateContext(w);
+    const std::string failure = context ? "" : SDL_GetError();
     // Creating a context does not make it current; the caller's stays.
     if (previous && previousWindow)
         SDL_GL_MakeCurrent(previousWindow, previous);
     else
         SDL_GL_MakeCurrent(w, nullptr);
+    if (!context) SDL_SetError("%s", failure.c_str());
     return context;
 }
 
@@ -393,63 +476,22 @@ void WaitForEvent(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
-int CharacterForKey(int vk) {
+int CharacterForKey(int vk, bool shift, bool caps, bool ctrl) {
+    constexpr int FirstControlCharacter = 1; // Ctrl+A
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl) return FirstControlCharacter + (vk - 'A');
+        return (shift != caps) ? vk : vk + ('a' - 'A');
+    }
+    if (ctrl) return 0;
+    for (const KeyCharacters& k : CharacterTable)
+        if (k.vk == vk) return static_cast<unsigned char>(shift ? k.shifted : k.plain);
+    return 0;
+}
+
+int CharacterForKeyNow(int vk) {
     const SDL_Keymod mods = g_videoStarted ? SDL_GetModState() : KMOD_NONE;
-    const bool shift = (mods & KMOD_SHIFT) != 0;
-    const bool caps = (mods & KMOD_CAPS) != 0;
-    if ((mods & KMOD_CTRL) != 0) return 0;
-    if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk + ('a' - 'A');
-    if (vk >= '0' && vk <= '9') {
-        static const char shifted[] = ")!@#$%^&*(";
-        return shift ? shifted[vk - '0'] : vk;
-    }
-    if (vk >= 0x60 && vk <= 0x69) return '0' + (vk - 0x60);
-    switch (vk) {
-    case 0x20:
-        return ' ';
-    case 0x0D:
-        return '\r';
-    case 0x08:
-        return '\b';
-    case 0x09:
-        return '\t';
-    case 0x1B:
-        return 0x1B;
-    case 0x6A:
-        return '*';
-    case 0x6B:
-        return '+';
-    case 0x6D:
-        return '-';
-    case 0x6E:
-        return '.';
-    case 0x6F:
-        return '/';
-    case 0xBA:
-        return shift ? ':' : ';';
-    case 0xBB:
-        return shift ? '+' : '=';
-    case 0xBC:
-        return shift ? '<' : ',';
-    case 0xBD:
-        return shift ? '_' : '-';
-    case 0xBE:
-        return shift ? '>' : '.';
-    case 0xBF:
-        return shift ? '?' : '/';
-    case 0xC0:
-        return shift ? '~' : '`';
-    case 0xDB:
-        return shift ? '{' : '[';
-    case 0xDC:
-        return shift ? '|' : '\\';
-    case 0xDD:
-        return shift ? '}' : ']';
-    case 0xDE:
-        return shift ? '"' : '\'';
-    default:
-        return 0;
-    }
+    return CharacterForKey(vk, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CAPS) != 0,
+                           (mods & KMOD_CTRL) != 0);
 }
 
 void CaptureMouse(bool on) {
@@ -474,54 +516,10 @@ uint32_t KeyboardFocusWindow() {
 
 void* CreateSystemCursor(uintptr_t idcKind) {
     if (!g_videoStarted) return nullptr;
-    SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
-    switch (idcKind) {
-    case 32513:
-        kind = SDL_SYSTEM_CURSOR_IBEAM;
-        break;
-    case 32514:
-        kind = SDL_SYSTEM_CURSOR_WAIT;
-        break;
-    case 32515:
-        kind = SDL_SYSTEM_CURSOR_CROSSHAIR;
-        break;
-    case 32516:
-        kind = SDL_SYSTEM_CURSOR_ARROW;
-        break; // no up-arrow among SDL's shapes
-    case 32640:
-        kind = SDL_SYSTEM_CURSOR_SIZEALL;
-        break;
-    case 32642:
-        kind = SDL_SYSTEM_CURSOR_SIZENWSE;
-        break;
-    case 32643:
-        kind = SDL_SYSTEM_CURSOR_SIZENESW;
-        break;
-    case 32644:
-        kind = SDL_SYSTEM_CURSOR_SIZEWE;
-        break;
-    case 32645:
-        kind = SDL_SYSTEM_CURSOR_SIZENS;
-        break;
-    case 32646:
-        kind = SDL_SYSTEM_CURSOR_SIZEALL;
-        break;
-    case 32648:
-        kind = SDL_SYSTEM_CURSOR_NO;
-        break;
-    case 32649:
-        kind = SDL_SYSTEM_CURSOR_HAND;
-        break;
-    case 32650:
-        kind = SDL_SYSTEM_CURSOR_WAITARROW;
-        break;
-    case 32651:
-        kind = SDL_SYSTEM_CURSOR_ARROW;
-        break; // no help shape either
-    default:
-        break;
-    }
-    return SDL_CreateSystemCursor(kind);
+    SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
+    for (const CursorShape& c : CursorTable)
+        if (c.idc == idcKind) shape = c.shape;
+    return SDL_CreateSystemCursor(shape);
 }
 
 void* CreateColorCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) {
@@ -552,45 +550,34 @@ void SetWindowIcon(uint32_t windowId, const uint32_t* argb, int width, int heigh
     SDL_FreeSurface(s);
 }
 
-int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, BoxIcon icon,
-                   const BoxButton* buttons, int buttonCount) {
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (int i = 0; i < buttonCount; ++i) {
-        Uint32 flags = 0;
-        if (buttons[i].returnDefault) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (buttons[i].escapeDefault) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        data.push_back(
-            SDL_MessageBoxButtonData{flags, buttons[i].id, buttons[i].labelUtf8.c_str()});
-    }
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    switch (icon) {
-    case BoxIcon::Information:
-        box.flags |= SDL_MESSAGEBOX_INFORMATION;
-        break;
-    case BoxIcon::Warning:
-        box.flags |= SDL_MESSAGEBOX_WARNING;
-        break;
-    case BoxIcon::Error:
-        box.flags |= SDL_MESSAGEBOX_ERROR;
-        break;
-    case BoxIcon::None:
-        break;
-    }
-    box.window = nullptr;
-    box.title = captionUtf8.c_str();
-    box.message = textUtf8.c_str();
-    box.numbuttons = buttonCount;
-    box.buttons = data.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
-    if (pressed < 0) {
-        // Closed by the window manager: that is the Escape button's answer.
-        for (int i = 0; i < buttonCount; ++i)
-            if (buttons[i].escapeDefault) return buttons[i].id;
-        return buttonCount > 0 ? buttons[0].id : 0;
-    }
-    return pressed;
+uint32_t CreatePictureWindow(const std::string& titleUtf8, int width, int height) {
+    if (!EnsureVideo()) return 0;
+    // A dialog gets a dialog's frame and placement from the window manager.
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, nullptr);
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+bool PresentPicture(uint32_t id, const uint32_t* pixels, int width, int height) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (!w || !pixels || width <= 0 || height <= 0) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(w);
+    if (!target) return false;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!picture) return false;
+    const bool blitted = SDL_BlitSurface(picture, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(picture);
+    return blitted && SDL_UpdateWindowSurface(w) == 0;
+}
+
+void ShowAndFocus(uint32_t id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (!w) return;
+    SDL_ShowWindow(w);
+    SDL_RaiseWindow(w);
 }
 
 } // namespace platform::sdl

@@ -4,11 +4,16 @@
 // [X] video start-up on demand, desktop size
 // [X] top-level windows: create (with GL attributes), destroy, show, title, position, size
 // [X] GL: attribute probes, contexts, make current, swap
-// [X] events: keys (as virtual-key codes), mouse, window close/expose/enter, quit
+// [X] events: keys (as virtual-key codes), mouse, window close/expose/enter, quit; SDL's
+//     release of every held key on focus loss is not passed on
 // [X] mouse capture, global cursor position and warp, keyboard focus
 // [X] system cursors, colour cursors, window icons
-// [X] message boxes
+// [X] window frames: the extents a window manager adds around the client area
+// [X] picture windows that show pixels we draw ourselves (message boxes)
+// [X] the system's reason for the last failure (SDL_GetError)
 // [ ] child windows: not SDL's business, they are our own window tree
+// [ ] SDL's own message box: X11's needs core fonts and Wayland's needs zenity, so the
+//     platform draws its boxes itself
 #pragma once
 
 #include <cstdint>
@@ -19,7 +24,12 @@ namespace platform::sdl {
 // Starts SDL's video subsystem once; false when there is no display to open.
 bool EnsureVideo();
 bool VideoStarted();
+// True when windows are seen by a person (not SDL's offscreen or dummy drivers).
+bool VideoShowsWindows();
 bool DesktopSize(int& width, int& height);
+
+// SDL's own words for its last failure, or why video could not start.
+std::string SystemError();
 
 struct GlAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8;
@@ -37,7 +47,11 @@ void DestroyTopLevel(uint32_t id);
 void ShowTopLevel(uint32_t id, bool show);
 void SetTopLevelTitle(uint32_t id, const std::string& titleUtf8);
 void SetTopLevelBounds(uint32_t id, int x, int y, int width, int height);
+// Position of the window's client area on the screen.
 bool TopLevelPosition(uint32_t id, int& x, int& y);
+// What the window manager adds around the client area (_NET_FRAME_EXTENTS under X11);
+// false when there is no frame to know of (no window manager, or a driver without one).
+bool FrameExtents(uint32_t id, int& left, int& top, int& right, int& bottom);
 
 // True when a window with these attributes can be made here (a hidden probe window).
 bool ProbeGlAttributes(const GlAttributes& gl);
@@ -59,6 +73,7 @@ struct BackendEvent {
         MouseWheel,
         WindowClose,
         WindowExposed,
+        WindowMoved,
         WindowEnter,
         WindowLeave,
         FocusGained,
@@ -75,7 +90,8 @@ struct BackendEvent {
     int button = 0;       // 1 left, 2 middle, 3 right
     int wheel = 0;        // wheel steps, positive away from the user
     unsigned buttons = 0; // buttons held after the event: bit 0 left, 1 middle, 2 right
-    bool shift = false, ctrl = false;
+    // Modifiers as they were when the event happened (for keys, when the key went down).
+    bool shift = false, ctrl = false, caps = false;
 };
 
 // Next pending event, translated; false when none is pending. Never blocks.
@@ -83,8 +99,10 @@ bool PollEvent(BackendEvent& event);
 // Waits up to timeoutMs for an event to arrive (it is then read with PollEvent).
 void WaitForEvent(int timeoutMs);
 
-// The character a key gives with the modifiers now held, 0 when none.
-int CharacterForKey(int vk);
+// The character a key gives with these modifiers (a US layout for punctuation), 0 when none.
+int CharacterForKey(int vk, bool shift, bool caps, bool ctrl);
+// The same with the modifiers held now.
+int CharacterForKeyNow(int vk);
 
 void CaptureMouse(bool on);
 bool GlobalMousePosition(int& x, int& y);
@@ -98,15 +116,13 @@ void ApplyCursor(void* cursor);
 void FreeCursor(void* cursor);
 void SetWindowIcon(uint32_t windowId, const uint32_t* argb, int width, int height);
 
-enum class BoxIcon { None, Information, Warning, Error };
-struct BoxButton {
-    int id;
-    std::string labelUtf8;
-    bool returnDefault;
-    bool escapeDefault;
-};
-// The id of the button pressed, or -1 when no box could be shown.
-int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, BoxIcon icon,
-                   const BoxButton* buttons, int buttonCount);
+// A top-level window without GL that shows pixels drawn by us, created hidden at the centre
+// of the screen; a dialog to the window manager. 0 when it cannot be made (SystemError says
+// why).
+uint32_t CreatePictureWindow(const std::string& titleUtf8, int width, int height);
+// Shows 0x00RRGGBB pixels, top row first, in the window; false when they cannot be shown.
+bool PresentPicture(uint32_t id, const uint32_t* pixels, int width, int height);
+// Maps the window, raises it and asks for the keyboard focus.
+void ShowAndFocus(uint32_t id);
 
 } // namespace platform::sdl

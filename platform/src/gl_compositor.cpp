@@ -47,7 +47,7 @@ void CompositeChildren(const Window& top) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, top.width, top.height, 0, -1, 1);
+    glOrtho(0, ClientWidth(top), ClientHeight(top), 0, -1, 1);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
@@ -55,7 +55,7 @@ void CompositeChildren(const Window& top) {
     glPushMatrix();
     glLoadIdentity();
 
-    glViewport(0, 0, top.width, top.height);
+    glViewport(0, 0, ClientWidth(top), ClientHeight(top));
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -2,10 +2,12 @@
 // request is met by the nearest configuration this system can really give.
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gl_compositor.h"
 #include "handles.h"
+#include "last_error.h"
 #include "lumora/platform/win_gl.h"
 #include "window_tree.h"
 
@@ -26,6 +28,7 @@ std::vector<PixelFormat> g_formats;        // chosen formats; index + 1 is the f
 HandleTable<GlContext> g_contexts;         // live rendering contexts
 HGLRC g_current = 0;                       // the context current on this thread
 std::map<std::vector<int>, bool> g_probes; // attribute sets already tried on this display
+std::string g_probeFailure; // the system's words for the last attribute set it refused
 
 std::vector<int> KeyOf(const sdl::GlAttributes& a) {
     return {a.red,      a.green,      a.blue,      a.alpha,      a.depth,  a.stencil,
@@ -37,6 +40,7 @@ bool Works(const sdl::GlAttributes& a) {
     auto it = g_probes.find(key);
     if (it != g_probes.end()) return it->second;
     const bool ok = sdl::ProbeGlAttributes(a);
+    if (!ok) g_probeFailure = sdl::SystemError();
     g_probes.emplace(key, ok);
     return ok;
 }
@@ -129,9 +133,16 @@ Window* TopLevelOfDC(HDC dc) {
 } // namespace
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
-    if (!pfd || !TopLevelOfDC(dc)) return 0;
+    if (!pfd || !TopLevelOfDC(dc)) {
+        SetLastError(pfd ? ERROR_DC_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     sdl::GlAttributes gl;
-    if (!Choose(*pfd, gl)) return 0;
+    if (!Choose(*pfd, gl)) {
+        SetLastErrorWithReason(ERROR_INVALID_PIXEL_FORMAT,
+                               sdl::VideoStarted() ? g_probeFailure : sdl::SystemError());
+        return 0;
+    }
     for (size_t i = 0; i < g_formats.size(); ++i)
         if (g_formats[i].gl == gl) return static_cast<int>(i + 1);
     g_formats.push_back(PixelFormat{gl});
@@ -140,9 +151,17 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
     Window* w = TopLevelOfDC(dc);
-    if (!w || format <= 0 || format > static_cast<int>(g_formats.size())) return FALSE;
+    if (!w) {
+        SetLastError(ERROR_DC_NOT_FOUND);
+        return FALSE;
+    }
     // A window's format is set once, as on Windows.
-    if (w->pixelFormat != 0) return w->pixelFormat == format ? TRUE : FALSE;
+    if (format <= 0 || format > static_cast<int>(g_formats.size()) ||
+        (w->pixelFormat != 0 && w->pixelFormat != format)) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        return FALSE;
+    }
+    if (w->pixelFormat != 0) return TRUE;
     const sdl::GlAttributes& gl = g_formats[format - 1].gl;
     if (!(w->gl == gl) && !RecreateSdlWindow(w, gl)) return FALSE;
     w->pixelFormat = format;
@@ -179,9 +198,15 @@ int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* p
 
 HGLRC wglCreateContext(HDC dc) {
     Window* w = TopLevelOfDC(dc);
-    if (!w || w->pixelFormat == 0) return 0;
+    if (!w || w->pixelFormat == 0) {
+        SetLastError(w ? ERROR_INVALID_PIXEL_FORMAT : ERROR_DC_NOT_FOUND);
+        return 0;
+    }
     void* context = sdl::CreateGlContext(w->sdlId, w->gl);
-    if (!context) return 0;
+    if (!context) {
+        SetLastErrorWithReason(ERROR_GEN_FAILURE, sdl::SystemError());
+        return 0;
+    }
     auto record = std::make_unique<GlContext>();
     record->sdlContext = context;
     record->sdlId = w->sdlId;

@@ -1,10 +1,16 @@
-// Message boxes: Windows-1252 texts shown through SDL's message box, answered by a test
-// responder when one is installed, and echoed to standard error when no box can be shown.
+// Message boxes: drawn by the platform itself in a window of their own wherever a window can
+// be opened (no X core fonts, no helper program needed), modal, with the keys and answers
+// of the system's boxes. Answered by a test responder when one is installed; echoed to
+// standard error, with the reason, when no window can be opened at all.
 #include <cstdio>
+#include <cstdlib>
 
 #include "backend_sdl.h"
+#include "backend_sdl_ttf.h"
+#include "last_error.h"
 #include "lumora/platform/hooks.h"
 #include "lumora/platform/win_window.h"
+#include "message_box_model.h"
 #include "window_tree.h"
 
 namespace platform {
@@ -12,6 +18,11 @@ namespace platform {
 namespace {
 
 hooks::MessageBoxResponder g_responder; // answers boxes instead of the screen, when set
+bool g_noBoxReasonShown = false;        // why no box can be shown was written out; once is enough
+
+constexpr int BoxTextPixels = 14;   // the system face's size in boxes
+constexpr int BuiltInFaceScale = 2; // the built-in face, each of its pixels 2 x 2
+constexpr int EventWaitMs = 50;     // longest sleep between looks at the events
 
 // Code points of bytes 0x80..0x9F; the five bytes Windows leaves undefined keep their value.
 constexpr uint16_t Cp1252High[32] = {
@@ -32,18 +43,103 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-sdl::BoxIcon IconOf(UINT type) {
-    switch (type & 0xF0) {
-    case MB_ICONHAND:
-        return sdl::BoxIcon::Error;
-    case MB_ICONEXCLAMATION:
-        return sdl::BoxIcon::Warning;
-    case MB_ICONQUESTION:
-    case MB_ICONASTERISK:
-        return sdl::BoxIcon::Information;
+std::unique_ptr<TextFace> BoxFace() {
+    if (auto face = sdl::OpenSystemFace(BoxTextPixels)) return face;
+    return BuiltInFace(BuiltInFaceScale);
+}
+
+bool IsInput(sdl::BackendEvent::Kind kind) {
+    switch (kind) {
+    case sdl::BackendEvent::KeyDown:
+    case sdl::BackendEvent::KeyUp:
+    case sdl::BackendEvent::MouseMove:
+    case sdl::BackendEvent::MouseDown:
+    case sdl::BackendEvent::MouseUp:
+    case sdl::BackendEvent::MouseWheel:
+        return true;
     default:
-        return sdl::BoxIcon::None;
+        return false;
     }
+}
+
+// The box's answer to one of its own events; true when its picture changed.
+bool HandleBoxEvent(const sdl::BackendEvent& e, const box::Style& style, const box::Layout& layout,
+                    box::State& state) {
+    constexpr int LeftButton = 1;
+    switch (e.kind) {
+    case sdl::BackendEvent::KeyDown:
+        return box::KeyDown(style, state, e.vk, e.shift, e.repeat);
+    case sdl::BackendEvent::KeyUp:
+        return box::KeyUp(style, state, e.vk);
+    case sdl::BackendEvent::MouseDown:
+        return e.button == LeftButton && box::MouseDown(layout, state, e.x, e.y);
+    case sdl::BackendEvent::MouseMove:
+        return box::MouseMove(layout, state, e.x, e.y);
+    case sdl::BackendEvent::MouseUp:
+        return e.button == LeftButton && box::MouseUp(style, layout, state, e.x, e.y);
+    case sdl::BackendEvent::WindowClose:
+        box::CloseRequest(style, state);
+        return false;
+    case sdl::BackendEvent::WindowExposed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Shows the box until it is answered; 0 when it cannot be shown (the last error says why).
+int RunBox(const std::string& caption, const std::string& text, UINT type) {
+    if (!sdl::VideoShowsWindows()) {
+        SetLastErrorWithReason(ERROR_DEVICE_NOT_AVAILABLE, sdl::VideoStarted()
+                                                               ? "the video driver shows no windows"
+                                                               : sdl::SystemError());
+        return 0;
+    }
+    const box::Style style = box::StyleOf(type);
+    const std::unique_ptr<TextFace> face = BoxFace();
+    const box::Layout layout = box::LayoutBox(style, text, *face);
+    box::State state = box::StartState(style);
+    gdi::Surface picture;
+    box::PaintBox(picture, style, layout, state, *face);
+
+    const uint32_t previousFocus = sdl::KeyboardFocusWindow();
+    const uint32_t id =
+        sdl::CreatePictureWindow(Cp1252ToUtf8(caption), layout.width, layout.height);
+    if (!id || !sdl::PresentPicture(id, picture.pixels.data(), picture.width, picture.height)) {
+        SetLastErrorWithReason(ERROR_GEN_FAILURE, sdl::SystemError());
+        if (id) sdl::DestroyTopLevel(id);
+        return 0;
+    }
+    sdl::ShowAndFocus(id);
+    bool repaint = true;
+    while (state.answer == 0) {
+        if (repaint) {
+            box::PaintBox(picture, style, layout, state, *face);
+            sdl::PresentPicture(id, picture.pixels.data(), picture.width, picture.height);
+            repaint = false;
+        }
+        sdl::WaitForEvent(EventWaitMs);
+        sdl::BackendEvent e;
+        while (state.answer == 0 && sdl::PollEvent(e)) {
+            if (e.kind == sdl::BackendEvent::Quit) {
+                // Ctrl+C or the session ending: the box goes and the program ends, as its
+                // frame loop would end it.
+                sdl::DestroyTopLevel(id);
+                std::fflush(nullptr);
+                std::exit(0);
+            }
+            if (e.windowId == id) {
+                repaint = HandleBoxEvent(e, style, layout, state) || repaint;
+            } else if (!IsInput(e.kind)) {
+                // The program's other windows are blocked: their input is dropped, everything
+                // else waits in the queue for when the box is gone.
+                QueueBackendEvent(e);
+            }
+        }
+    }
+    sdl::DestroyTopLevel(id);
+    if (previousFocus) sdl::ShowAndFocus(previousFocus);
+    return state.answer;
 }
 
 } // namespace
@@ -85,26 +181,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string title = caption ? caption : "Error";
     if (g_responder) return g_responder(hooks::MessageBoxCall{owner, body, title, type});
 
-    std::vector<sdl::BoxButton> buttons;
-    switch (type & 0x0F) {
-    case MB_YESNO:
-        // Return answers Yes, as the default button; Escape answers No.
-        buttons = {{IDYES, "Yes", true, false}, {IDNO, "No", false, true}};
-        break;
-    case MB_OKCANCEL:
-        buttons = {{IDOK, "OK", true, false}, {IDCANCEL, "Cancel", false, true}};
-        break;
-    default:
-        buttons = {{IDOK, "OK", true, true}};
-        break;
+    const int answer = RunBox(title, body, type);
+    if (answer != 0) return answer;
+    // No box could be shown: the user still learns what happened, and why there was no box.
+    const DWORD why = GetLastError();
+    std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(body).c_str());
+    if (!g_noBoxReasonShown) {
+        std::fprintf(stderr, "Reason: %s\n", LastErrorLine(why).c_str());
+        g_noBoxReasonShown = true;
     }
-    const std::string captionUtf8 = Cp1252ToUtf8(title);
-    const std::string textUtf8 = Cp1252ToUtf8(body);
-    const int pressed = sdl::ShowMessageBox(captionUtf8, textUtf8, IconOf(type), buttons.data(),
-                                            static_cast<int>(buttons.size()));
-    if (pressed >= 0) return pressed;
-    // No box could be shown (no display): the user still learns what happened.
-    std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
     std::fflush(stderr);
     return 0;
 }

@@ -1,7 +1,10 @@
-// The thread's message queue: posted messages first in, first out, SDL input translated
-// into window messages as it arrives, WM_QUIT after PostQuitMessage, WM_PAINT only when
-// nothing else is pending. Peeking never blocks; sending and dispatching run the window
-// procedure before returning.
+// The thread's message queue, taken in Win32's order: posted messages first in, first out
+// and never merged; then SDL input translated into window messages, merged as Win32 merges
+// input (at most one pending mouse move per window, pending auto-repeats of a key counted
+// in one key-down); then WM_QUIT after PostQuitMessage; WM_PAINT only when nothing else is
+// pending. Peeking never blocks; sending and dispatching run the window procedure before
+// returning.
+#include <array>
 #include <deque>
 
 #include "cursor_icon.h"
@@ -12,7 +15,18 @@ namespace platform {
 
 namespace {
 
-std::deque<MSG> g_posted;   // posted and translated input messages, oldest first
+// A translated input message, with the character its key gives with the modifiers of the
+// moment it went down (key-downs only; 0 for none), for TranslateMessage.
+struct InputMessage {
+    MSG msg;
+    int character = 0;
+};
+
+std::deque<MSG> g_posted;         // PostMessageA's and TranslateMessage's, oldest first
+std::deque<InputMessage> g_input; // translated SDL input, oldest first
+// Key-downs lately taken from g_input, so that TranslateMessage finds their characters.
+std::array<InputMessage, 8> g_takenKeys{};
+size_t g_nextTakenKey = 0;  // slot of g_takenKeys the next taken key-down goes to
 bool g_quitPending = false; // PostQuitMessage was called and WM_QUIT not yet taken
 int g_quitCode = 0;         // its exit code
 HWND g_capture = 0;         // the window that gets every mouse message
@@ -38,7 +52,7 @@ bool Matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
     return m.message >= minMsg && m.message <= maxMsg;
 }
 
-void Post(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MSG MakeMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = wnd;
     m.message = message;
@@ -48,7 +62,58 @@ void Post(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     POINT pt{};
     GetCursorPos(&pt);
     m.pt = pt;
-    g_posted.push_back(m);
+    return m;
+}
+
+void Post(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    g_posted.push_back(MakeMessage(wnd, message, wParam, lParam));
+}
+
+void QueueInput(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, int character = 0) {
+    g_input.push_back(InputMessage{MakeMessage(wnd, message, wParam, lParam), character});
+}
+
+bool IsKeyMessage(UINT m) {
+    return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP;
+}
+
+bool IsMouseClickMessage(UINT m) {
+    return m >= WM_LBUTTONDOWN && m <= WM_MOUSEWHEEL;
+}
+
+// A move to a window that already has one pending replaces it, unless a button or wheel
+// message came in between: those keep their place, with the moves before them.
+void QueueMouseMove(HWND wnd, WPARAM flags, LPARAM pos) {
+    for (auto it = g_input.rbegin(); it != g_input.rend(); ++it) {
+        const UINT m = it->msg.message;
+        if (IsMouseClickMessage(m)) break;
+        if (m == WM_MOUSEMOVE && it->msg.hwnd == wnd) {
+            const MSG latest = MakeMessage(wnd, WM_MOUSEMOVE, flags, pos);
+            it->msg.wParam = latest.wParam;
+            it->msg.lParam = latest.lParam;
+            it->msg.time = latest.time;
+            it->msg.pt = latest.pt;
+            return;
+        }
+    }
+    QueueInput(wnd, WM_MOUSEMOVE, flags, pos);
+}
+
+// An auto-repeat of the key whose press is the last key message pending counts in that
+// message's repeat count (bits 0-15) instead of queueing another.
+bool MergeRepeat(HWND wnd, UINT message, WPARAM vk) {
+    constexpr uint32_t RepeatCountMask = 0xFFFFu;
+    for (auto it = g_input.rbegin(); it != g_input.rend(); ++it) {
+        if (!IsKeyMessage(it->msg.message)) continue;
+        if (it->msg.message != message || it->msg.hwnd != wnd || it->msg.wParam != vk) return false;
+        uint32_t lp = static_cast<uint32_t>(it->msg.lParam);
+        if ((lp & RepeatCountMask) == RepeatCountMask) return false;
+        lp = (lp & ~RepeatCountMask) | ((lp & RepeatCountMask) + 1);
+        it->msg.lParam = static_cast<LPARAM>(static_cast<int32_t>(lp));
+        it->msg.time = GetTickCount();
+        return true;
+    }
+    return false;
 }
 
 WPARAM MouseFlags(const sdl::BackendEvent& e) {
@@ -61,12 +126,17 @@ WPARAM MouseFlags(const sdl::BackendEvent& e) {
     return flags;
 }
 
-// Key messages carry the repeat count, the key's position and its previous and new state.
+// Bits of a key message's lParam above the repeat count (bits 0-15) and the scan code
+// (bits 16-23).
+constexpr uint32_t KeyAltBit = 1u << 29;      // Alt was held
+constexpr uint32_t KeyWasDownBit = 1u << 30;  // the key was down before
+constexpr uint32_t KeyReleasedBit = 1u << 31; // the key is going up
+
 LPARAM KeyLParam(const sdl::BackendEvent& e, bool down) {
     uint32_t lp = 1u | ((static_cast<uint32_t>(e.scancode) & 0xFFu) << 16);
-    if (e.alt) lp |= 1u << 29;
-    if (!down || e.repeat) lp |= 1u << 30;
-    if (!down) lp |= 1u << 31;
+    if (e.alt) lp |= KeyAltBit;
+    if (!down || e.repeat) lp |= KeyWasDownBit;
+    if (!down) lp |= KeyReleasedBit;
     return static_cast<LPARAM>(static_cast<int32_t>(lp));
 }
 
@@ -105,25 +175,38 @@ void RouteMouse(const sdl::BackendEvent& e) {
     g_lastMouseTarget = h;
     const LPARAM pos = MAKELPARAM(x, y);
     const WPARAM flags = MouseFlags(e);
+    constexpr int WheelDelta = 120; // one notch of the wheel
     switch (e.kind) {
-    case sdl::BackendEvent::MouseMove: Post(h, WM_MOUSEMOVE, flags, pos); break;
+    case sdl::BackendEvent::MouseMove:
+        QueueMouseMove(h, flags, pos);
+        break;
     case sdl::BackendEvent::MouseDown:
-        Post(h, e.button == 1 ? WM_LBUTTONDOWN : e.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN,
-             flags, pos);
+        QueueInput(h,
+                   e.button == 1   ? WM_LBUTTONDOWN
+                   : e.button == 3 ? WM_RBUTTONDOWN
+                                   : WM_MBUTTONDOWN,
+                   flags, pos);
         break;
     case sdl::BackendEvent::MouseUp:
-        Post(h, e.button == 1 ? WM_LBUTTONUP : e.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP, flags,
-             pos);
+        QueueInput(h,
+                   e.button == 1   ? WM_LBUTTONUP
+                   : e.button == 3 ? WM_RBUTTONUP
+                                   : WM_MBUTTONUP,
+                   flags, pos);
         break;
     case sdl::BackendEvent::MouseWheel:
-        Post(h, WM_MOUSEWHEEL, flags | (static_cast<WPARAM>(static_cast<uint16_t>(e.wheel * 120)) << 16),
-             pos);
+        QueueInput(h, WM_MOUSEWHEEL,
+                   flags | (static_cast<WPARAM>(static_cast<uint16_t>(e.wheel * WheelDelta)) << 16),
+                   pos);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void TranslateBackendEvent(const sdl::BackendEvent& e) {
+} // namespace
+
+void QueueBackendEvent(const sdl::BackendEvent& e) {
     switch (e.kind) {
     case sdl::BackendEvent::KeyDown:
     case sdl::BackendEvent::KeyUp: {
@@ -133,26 +216,33 @@ void TranslateBackendEvent(const sdl::BackendEvent& e) {
         // Keys pressed with Alt, and Alt itself, are system keys, as on Windows.
         const bool sys = e.alt || e.vk == VK_MENU;
         const UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-        Post(h, msg, static_cast<WPARAM>(e.vk), KeyLParam(e, down));
+        const WPARAM vk = static_cast<WPARAM>(e.vk);
+        if (down && e.repeat && MergeRepeat(h, msg, vk)) return;
+        const int character = down ? sdl::CharacterForKey(e.vk, e.shift, e.caps, e.ctrl) : 0;
+        QueueInput(h, msg, vk, KeyLParam(e, down), character);
         return;
     }
     case sdl::BackendEvent::MouseMove:
     case sdl::BackendEvent::MouseDown:
     case sdl::BackendEvent::MouseUp:
-    case sdl::BackendEvent::MouseWheel: RouteMouse(e); return;
+    case sdl::BackendEvent::MouseWheel:
+        RouteMouse(e);
+        return;
     case sdl::BackendEvent::WindowClose:
-        if (HWND h = WindowOfSdlId(e.windowId)) Post(h, WM_CLOSE, 0, 0);
+        if (HWND h = WindowOfSdlId(e.windowId)) QueueInput(h, WM_CLOSE, 0, 0);
         return;
     case sdl::BackendEvent::Quit:
         // A quit request from outside (Ctrl+C, the session ending) closes every window as
         // its close box would.
         for (HWND h : AllWindows())
-            if (Window* w = FindWindow(h); w && !w->parent) Post(h, WM_CLOSE, 0, 0);
+            if (Window* w = FindWindow(h); w && !w->parent) QueueInput(h, WM_CLOSE, 0, 0);
         return;
     case sdl::BackendEvent::WindowExposed:
         if (Window* w = FindWindow(WindowOfSdlId(e.windowId))) InvalidateWindow(w, true, true);
         return;
-    case sdl::BackendEvent::WindowLeave: g_lastMouseTarget = 0; return;
+    case sdl::BackendEvent::WindowLeave:
+        g_lastMouseTarget = 0;
+        return;
     case sdl::BackendEvent::FocusGained:
         g_focusSeen = true;
         g_foreground = WindowOfSdlId(e.windowId);
@@ -161,13 +251,40 @@ void TranslateBackendEvent(const sdl::BackendEvent& e) {
         g_focusSeen = true;
         if (g_foreground == WindowOfSdlId(e.windowId)) g_foreground = 0;
         return;
-    default: return;
+    case sdl::BackendEvent::WindowMoved:
+        NoteTopLevelMoved(WindowOfSdlId(e.windowId));
+        return;
+    default:
+        return;
     }
 }
 
+namespace {
+
 void PumpBackend() {
     sdl::BackendEvent e;
-    while (sdl::PollEvent(e)) TranslateBackendEvent(e);
+    while (sdl::PollEvent(e))
+        QueueBackendEvent(e);
+}
+
+void RememberTakenKey(const InputMessage& m) {
+    if (m.msg.message != WM_KEYDOWN && m.msg.message != WM_SYSKEYDOWN) return;
+    g_takenKeys[g_nextTakenKey] = m;
+    g_nextTakenKey = (g_nextTakenKey + 1) % g_takenKeys.size();
+}
+
+// The character of a key-down taken from the queue (the latest one that matches), or -1 for
+// a message made by hand.
+int CharacterOfTakenKey(const MSG& msg) {
+    const size_t n = g_takenKeys.size();
+    for (size_t i = 1; i <= n; ++i) {
+        const InputMessage& k = g_takenKeys[(g_nextTakenKey + n - i) % n];
+        const MSG& m = k.msg;
+        if (m.message == msg.message && m.hwnd == msg.hwnd && m.wParam == msg.wParam &&
+            m.lParam == msg.lParam && m.time == msg.time)
+            return k.character;
+    }
+    return -1;
 }
 
 HWND WindowNeedingPaint(HWND filter) {
@@ -207,8 +324,17 @@ BOOL PeekMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remov
         if (removeMsg & PM_REMOVE) g_posted.erase(it);
         return TRUE;
     }
-    if (g_quitPending && wnd == 0 && ((filterMin == 0 && filterMax == 0) ||
-                                      (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
+    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+        if (!Matches(it->msg, wnd, filterMin, filterMax)) continue;
+        *msg = it->msg;
+        if (removeMsg & PM_REMOVE) {
+            RememberTakenKey(*it);
+            g_input.erase(it);
+        }
+        return TRUE;
+    }
+    if (g_quitPending && wnd == 0 &&
+        ((filterMin == 0 && filterMax == 0) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
         *msg = MSG{};
         msg->message = WM_QUIT;
         msg->wParam = static_cast<WPARAM>(g_quitCode);
@@ -231,15 +357,19 @@ BOOL PeekMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL GetMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
-    while (!PeekMessageA(msg, wnd, filterMin, filterMax, PM_REMOVE)) sdl::WaitForEvent(10);
+    while (!PeekMessageA(msg, wnd, filterMin, filterMax, PM_REMOVE))
+        sdl::WaitForEvent(10);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg) return FALSE;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
-    const int ch = sdl::CharacterForKey(static_cast<int>(msg->wParam));
+    // The modifiers that count are those of the moment the key went down, not of now.
+    int ch = CharacterOfTakenKey(*msg);
+    if (ch < 0) ch = sdl::CharacterForKeyNow(static_cast<int>(msg->wParam));
     if (ch == 0) return FALSE;
+    // One character message for the key-down, with its repeat count.
     Post(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch),
          msg->lParam);
     return TRUE;
@@ -278,7 +408,9 @@ LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWindow(wnd);
     if (!w) return 0;
     switch (msg) {
-    case WM_CLOSE: DestroyWindow(wnd); return 0;
+    case WM_CLOSE:
+        DestroyWindow(wnd);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         BeginPaint(wnd, &ps);
@@ -287,18 +419,31 @@ LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window through the system command, as the system menu does.
-        if (wParam == static_cast<WPARAM>(VK_F1 + 3) && (lParam & (1 << 29)))
+        if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & KeyAltBit))
             SendMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(wnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_RBUTTONUP: {
+        // The right button's release asks for the context menu, at the pointer on the screen.
+        int sx = 0, sy = 0;
+        ClientOriginOnScreen(w, sx, sy);
+        SendMessageA(wnd, WM_CONTEXTMENU, wnd,
+                     MAKELPARAM(sx + GET_X_LPARAM(lParam), sy + GET_Y_LPARAM(lParam)));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        // A child that does not show a menu of its own lets its parent show one.
+        if (w->parent) return SendMessageA(w->parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     case WM_SETCURSOR: {
         const WindowClass* wc = FindWindowClass(w->className);
         if (wc && wc->cursor) ShowClassCursor(wc->cursor);
         return wc && wc->cursor ? TRUE : FALSE;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -319,7 +464,9 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return g_capture; }
+HWND GetCapture() {
+    return g_capture;
+}
 
 HWND GetForegroundWindow() {
     if (g_focusSeen) return FindWindow(g_foreground) ? g_foreground : 0;

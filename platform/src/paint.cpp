@@ -13,7 +13,7 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     if (!dc) return 0;
     ps->hdc = dc;
     ps->fErase = FALSE;
-    ps->rcPaint = RECT{0, 0, w->width, w->height};
+    ps->rcPaint = RECT{0, 0, ClientWidth(*w), ClientHeight(*w)};
     const bool erase = w->needsErase;
     w->needsPaint = false;
     w->needsErase = false;
@@ -30,7 +30,8 @@ BOOL EndPaint(HWND wnd, const PAINTSTRUCT* ps) {
 
 BOOL InvalidateRect(HWND wnd, const RECT*, BOOL erase) {
     if (wnd == 0) {
-        for (HWND h : AllWindows()) InvalidateWindow(FindWindow(h), erase != FALSE, false);
+        for (HWND h : AllWindows())
+            InvalidateWindow(FindWindow(h), erase != FALSE, false);
         return TRUE;
     }
     Window* w = FindWindow(wnd);
@@ -54,7 +55,8 @@ BOOL UpdateWindow(HWND wnd) {
     // Children are brought up to date right after their parent.
     if (Window* again = FindWindow(wnd)) {
         const std::vector<HWND> children = again->children;
-        for (HWND c : children) UpdateWindow(c);
+        for (HWND c : children)
+            UpdateWindow(c);
     }
     return TRUE;
 }

@@ -20,9 +20,15 @@ std::string Key(LPCSTR name) {
 }
 
 ATOM Register(const WindowClass& wc) {
-    if (wc.name.empty() || !wc.proc) return 0;
+    if (wc.name.empty() || !wc.proc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     const std::string k = Key(wc.name.c_str());
-    if (g_classes.count(k)) return 0;
+    if (g_classes.count(k)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
     g_classes.emplace(k, wc);
     return g_nextAtom++;
 }

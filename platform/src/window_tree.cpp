@@ -4,6 +4,7 @@
 
 #include "cursor_icon.h"
 #include "handles.h"
+#include "last_error.h"
 #include "lumora/platform/win_gdi.h"
 #include "lumora/platform/win_window.h"
 #include "window_tree.h"
@@ -12,21 +13,24 @@ namespace platform {
 
 namespace {
 
-HandleTable<Window> g_windows;          // every live window
-std::vector<HWND> g_creationOrder;      // live windows, oldest first
-std::map<uint32_t, int> g_sdlContexts;  // SDL window id -> live GL contexts made on it
+HandleTable<Window> g_windows;            // every live window
+std::vector<HWND> g_creationOrder;        // live windows, oldest first
+std::map<uint32_t, int> g_sdlContexts;    // SDL window id -> live GL contexts made on it
 std::vector<uint32_t> g_orphanSdlWindows; // SDL windows whose HWND is gone but a context lives
 
 constexpr int DefaultWidth = 640;
 constexpr int DefaultHeight = 480;
 
-bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool HasCaption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 void ApplyClassIcon(const Window& w, const WindowClass& wc) {
     std::vector<uint32_t> argb;
     int iw = 0, ih = 0;
     HICON icon = wc.icon ? wc.icon : wc.smallIcon;
-    if (icon && CursorIconPixels(icon, argb, iw, ih)) sdl::SetWindowIcon(w.sdlId, argb.data(), iw, ih);
+    if (icon && CursorIconPixels(icon, argb, iw, ih))
+        sdl::SetWindowIcon(w.sdlId, argb.data(), iw, ih);
 }
 
 void DestroySdlWindowOf(Window& w) {
@@ -43,9 +47,30 @@ void DestroySdlWindowOf(Window& w) {
     w.sdlId = 0;
 }
 
+// Under a window manager the frame comes on top of the SDL window; Win32 counts it in the
+// window's size, so the client area shrinks by the frame's extents and the frame keeps the
+// outer rectangle asked for. Without a frame the client area is the whole rectangle.
+void FitClientIntoFrame(Window& w) {
+    if (w.frameKnown || !w.sdlId || !HasCaption(w.style)) return;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!sdl::FrameExtents(w.sdlId, left, top, right, bottom)) return;
+    w.frameKnown = true;
+    w.frame = RECT{left, top, right, bottom};
+    sdl::SetTopLevelBounds(w.sdlId, w.x + left, w.y + top, ClientWidth(w), ClientHeight(w));
+    InvalidateWindow(&w, true, true);
+    SendMessageA(w.handle, WM_SIZE, 0, MAKELPARAM(ClientWidth(w), ClientHeight(w)));
+}
+
 } // namespace
 
-Window* FindWindow(HWND wnd) { return g_windows.Find(wnd); }
+Window* FindWindow(HWND wnd) {
+    return g_windows.Find(wnd);
+}
+
+void NoteTopLevelMoved(HWND wnd) {
+    Window* w = g_windows.Find(wnd);
+    if (w && !w->parent && w->visible) FitClientIntoFrame(*w);
+}
 
 HWND WindowOfSdlId(uint32_t sdlId) {
     if (sdlId == 0) return 0;
@@ -57,7 +82,8 @@ HWND WindowOfSdlId(uint32_t sdlId) {
 }
 
 Window* TopLevelOf(Window* w) {
-    while (w && w->parent) w = g_windows.Find(w->parent);
+    while (w && w->parent)
+        w = g_windows.Find(w->parent);
     return w;
 }
 
@@ -71,7 +97,29 @@ void OriginInTopLevel(const Window* w, int& x, int& y) {
     }
 }
 
-std::vector<HWND> AllWindows() { return g_creationOrder; }
+int ClientWidth(const Window& w) {
+    return std::max(0, w.width - static_cast<int>(w.frame.left + w.frame.right));
+}
+
+int ClientHeight(const Window& w) {
+    return std::max(0, w.height - static_cast<int>(w.frame.top + w.frame.bottom));
+}
+
+void ClientOriginOnScreen(const Window* w, int& x, int& y) {
+    x = y = 0;
+    const Window* top = TopLevelOf(const_cast<Window*>(w));
+    if (!top) return;
+    int sx = top->x + top->frame.left, sy = top->y + top->frame.top;
+    if (top->sdlId) sdl::TopLevelPosition(top->sdlId, sx, sy);
+    int ox = 0, oy = 0;
+    OriginInTopLevel(w, ox, oy);
+    x = sx + ox;
+    y = sy + oy;
+}
+
+std::vector<HWND> AllWindows() {
+    return g_creationOrder;
+}
 
 void VisibleChildren(HWND wnd, std::vector<HWND>& out) {
     const Window* w = g_windows.Find(wnd);
@@ -110,10 +158,13 @@ void InvalidateWindow(Window* w, bool erase, bool children) {
     w->needsPaint = true;
     w->needsErase = w->needsErase || erase;
     if (!children) return;
-    for (HWND c : w->children) InvalidateWindow(g_windows.Find(c), erase, true);
+    for (HWND c : w->children)
+        InvalidateWindow(g_windows.Find(c), erase, true);
 }
 
-void NoteContextCreated(uint32_t sdlId) { ++g_sdlContexts[sdlId]; }
+void NoteContextCreated(uint32_t sdlId) {
+    ++g_sdlContexts[sdlId];
+}
 
 void NoteContextDeleted(uint32_t sdlId) {
     auto it = g_sdlContexts.find(sdlId);
@@ -132,11 +183,14 @@ void ReleaseSdlWindowIfUnused(uint32_t sdlId) {
 
 bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl) {
     if (!w || !w->sdlId || g_sdlContexts[w->sdlId] > 0) return false;
-    int x = w->x, y = w->y;
+    int x = w->x + w->frame.left, y = w->y + w->frame.top;
     sdl::TopLevelPosition(w->sdlId, x, y);
-    const uint32_t id = sdl::CreateTopLevel(Cp1252ToUtf8(w->title), x, y, w->width, w->height,
-                                            !HasCaption(w->style), gl);
-    if (!id) return false;
+    const uint32_t id = sdl::CreateTopLevel(Cp1252ToUtf8(w->title), x, y, ClientWidth(*w),
+                                            ClientHeight(*w), !HasCaption(w->style), gl);
+    if (!id) {
+        SetLastErrorWithReason(ERROR_INVALID_PIXEL_FORMAT, sdl::SystemError());
+        return false;
+    }
     g_sdlContexts.erase(w->sdlId);
     sdl::DestroyTopLevel(w->sdlId);
     w->sdlId = id;
@@ -149,12 +203,18 @@ bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      void* param) {
-    if (!className || IS_INTRESOURCE(className)) return 0;
-    const WindowClass* wc = FindWindowClass(className);
-    if (!wc) return 0;
+    const WindowClass* wc =
+        className && !IS_INTRESOURCE(className) ? FindWindowClass(className) : nullptr;
+    if (!wc) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return 0;
+    }
     const bool child = (style & WS_CHILD) != 0;
     Window* parentWindow = g_windows.Find(parent);
-    if (child && !parentWindow) return 0;
+    if (child && !parentWindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     if (!child) parentWindow = nullptr; // an owner is not a parent for top-level windows
 
     auto w = std::make_unique<Window>();
@@ -186,7 +246,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             w->sdlId = sdl::CreateTopLevel(Cp1252ToUtf8(w->title), w->x, w->y, w->width, w->height,
                                            !HasCaption(style), w->gl);
         }
-        if (!w->sdlId) return 0;
+        if (!w->sdlId) {
+            SetLastErrorWithReason(sdl::VideoStarted() ? ERROR_GEN_FAILURE
+                                                       : ERROR_DEVICE_NOT_AVAILABLE,
+                                   sdl::SystemError());
+            return 0;
+        }
         ApplyClassIcon(*w, *wc);
     }
 
@@ -231,7 +296,8 @@ BOOL DestroyWindow(HWND wnd) {
     SendMessageA(wnd, WM_DESTROY, 0, 0);
     // Children hear of it after their parent, as programs expect.
     const std::vector<HWND> children = w->children;
-    for (HWND c : children) DestroyWindow(c);
+    for (HWND c : children)
+        DestroyWindow(c);
     SendMessageA(wnd, WM_NCDESTROY, 0, 0);
 
     if (Window* parent = g_windows.Find(w->parent)) {
@@ -247,7 +313,9 @@ BOOL DestroyWindow(HWND wnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND wnd) { return g_windows.Find(wnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND wnd) {
+    return g_windows.Find(wnd) ? TRUE : FALSE;
+}
 
 BOOL ShowWindow(HWND wnd, int cmdShow) {
     Window* w = g_windows.Find(wnd);
@@ -258,7 +326,10 @@ BOOL ShowWindow(HWND wnd, int cmdShow) {
     w->visible = show;
     if (w->sdlId) sdl::ShowTopLevel(w->sdlId, show);
     SendMessageA(wnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if (show) InvalidateWindow(w, true, true);
+    if (Window* again = g_windows.Find(wnd); again && show) {
+        InvalidateWindow(again, true, true);
+        FitClientIntoFrame(*again);
+    }
     return wasVisible;
 }
 
@@ -274,13 +345,11 @@ BOOL IsWindowVisible(HWND wnd) {
 BOOL GetWindowRect(HWND wnd, RECT* rect) {
     Window* w = g_windows.Find(wnd);
     if (!w || !rect) return FALSE;
-    Window* top = TopLevelOf(w);
-    int sx = top->x, sy = top->y;
-    if (top->sdlId) sdl::TopLevelPosition(top->sdlId, sx, sy);
-    int ox = 0, oy = 0;
-    OriginInTopLevel(w, ox, oy);
-    rect->left = sx + ox;
-    rect->top = sy + oy;
+    int x = 0, y = 0;
+    ClientOriginOnScreen(w, x, y);
+    // A top-level's rectangle takes in its frame.
+    rect->left = x - w->frame.left;
+    rect->top = y - w->frame.top;
     rect->right = rect->left + w->width;
     rect->bottom = rect->top + w->height;
     return TRUE;
@@ -289,7 +358,7 @@ BOOL GetWindowRect(HWND wnd, RECT* rect) {
 BOOL GetClientRect(HWND wnd, RECT* rect) {
     const Window* w = g_windows.Find(wnd);
     if (!w || !rect) return FALSE;
-    *rect = RECT{0, 0, w->width, w->height};
+    *rect = RECT{0, 0, ClientWidth(*w), ClientHeight(*w)};
     return TRUE;
 }
 
@@ -304,7 +373,9 @@ BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint) {
     w->y = y;
     w->width = width;
     w->height = height;
-    if (w->sdlId) sdl::SetTopLevelBounds(w->sdlId, x, y, width, height);
+    if (w->sdlId)
+        sdl::SetTopLevelBounds(w->sdlId, x + w->frame.left, y + w->frame.top, ClientWidth(*w),
+                               ClientHeight(*w));
     if (w->surface && resized) {
         // The surface object stays put, so DCs that point at it stay valid.
         w->surface->width = width;
@@ -314,7 +385,7 @@ BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint) {
         InvalidateWindow(w, true, false);
     }
     if (moved) SendMessageA(wnd, WM_MOVE, 0, MAKELPARAM(x, y));
-    if (resized) SendMessageA(wnd, WM_SIZE, 0, MAKELPARAM(width, height));
+    if (resized) SendMessageA(wnd, WM_SIZE, 0, MAKELPARAM(ClientWidth(*w), ClientHeight(*w)));
     if (repaint && g_windows.Find(wnd)) InvalidateWindow(g_windows.Find(wnd), true, true);
     return TRUE;
 }
@@ -333,8 +404,10 @@ BOOL SetWindowTextA(HWND wnd, LPCSTR text) {
     Window* w = g_windows.Find(wnd);
     if (!w) return FALSE;
     w->title = text ? text : "";
-    if (w->sdlId) sdl::SetTopLevelTitle(w->sdlId, Cp1252ToUtf8(w->title));
-    else InvalidateWindow(w, true, false);
+    if (w->sdlId)
+        sdl::SetTopLevelTitle(w->sdlId, Cp1252ToUtf8(w->title));
+    else
+        InvalidateWindow(w, true, false);
     return TRUE;
 }
 

@@ -40,8 +40,13 @@ struct Window {
     HWND parent = 0;
     std::vector<HWND> children; // creation order; later ones lie on top
     int id = 0;                 // control id of a child
-    // Top-level: outer rectangle on the screen. Child: rectangle in the parent's client area.
+    // Top-level: outer rectangle on the screen, frame included, as asked for. Child:
+    // rectangle in the parent's client area.
     int x = 0, y = 0, width = 0, height = 0;
+    // Top-level only: what the window manager's frame takes on each side (all 0 without
+    // one); the client area is the outer rectangle less this. Known once the window shows.
+    RECT frame{0, 0, 0, 0};
+    bool frameKnown = false;
     bool visible = false;
     bool destroying = false;
     std::map<std::string, HANDLE> props;
@@ -66,6 +71,14 @@ HWND WindowOfSdlId(uint32_t sdlId);
 Window* TopLevelOf(Window* w);
 // Window origin in its top-level's client area (0, 0 for the top-level itself).
 void OriginInTopLevel(const Window* w, int& x, int& y);
+// Size of the client area: a top-level's outer size less its frame, a child's own size.
+int ClientWidth(const Window& w);
+int ClientHeight(const Window& w);
+// Where the window's client area starts on the screen.
+void ClientOriginOnScreen(const Window* w, int& x, int& y);
+// The window manager moved or framed a top-level window: fit its client area into the
+// outer size asked for, once the frame is known.
+void NoteTopLevelMoved(HWND wnd);
 // Windows in creation order, for painting parents before children.
 std::vector<HWND> AllWindows();
 // Every visible window in wnd's subtree, parents before children, creation order.
@@ -85,9 +98,11 @@ void NoteContextDeleted(uint32_t sdlId);
 // Recreates the SDL window behind a top-level with other GL attributes (before any context).
 bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl);
 
-// Message-queue hooks used by the tree.
+// Message-queue hooks used by the tree and the message box.
 void ForgetWindowInQueue(HWND wnd);
 void ForgetCapture(HWND wnd);
+// Turns an SDL event into window messages, as the pump does.
+void QueueBackendEvent(const sdl::BackendEvent& e);
 
 std::string Cp1252ToUtf8(const std::string& text);
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lumora/platform/hooks.h"
 #include "lumora/platform/win32.h"
 #include "sdl_events.h"
 
@@ -192,23 +193,6 @@ TEST_F(Queue, AltKeysAreSystemKeysAndAltF4ClosesTheWindow) {
     EXPECT_FALSE(IsWindow(wnd));
 }
 
-TEST_F(Queue, AutoRepeatRepeatsKeyDownAndTranslateAddsCharacters) {
-    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true);
-    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
-    MSG m{};
-    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_KEYDOWN);
-    EXPECT_EQ(static_cast<uint32_t>(m.lParam) & (1u << 30), 0u);
-    EXPECT_TRUE(TranslateMessage(&m));
-    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_KEYDOWN);
-    EXPECT_EQ(m.wParam, 65u);
-    EXPECT_NE(static_cast<uint32_t>(m.lParam) & (1u << 30), 0u) << "a repeat says the key was down";
-    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_CHAR);
-    EXPECT_EQ(m.wParam, static_cast<WPARAM>('a'));
-}
-
 TEST_F(Queue, MouseMessagesCarrySignedClientCoordinatesAndButtonFlags) {
     test_support::PushMouseButton(wnd, SDL_BUTTON_LEFT, true, 10, 20);
     test_support::PushMouseMove(wnd, -5, -7, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK);
@@ -228,6 +212,187 @@ TEST_F(Queue, MouseMessagesCarrySignedClientCoordinatesAndButtonFlags) {
     EXPECT_EQ(mouse[2].message, WM_RBUTTONUP);
     EXPECT_EQ(GET_X_LPARAM(mouse[2].lParam), 400);
     EXPECT_EQ(mouse[2].wParam & MK_RBUTTON, 0u);
+}
+
+// ---- Win32's merging of input ---------------------------------------------------------------
+
+// What SDL does when a window loses the keyboard focus: it releases every key it holds
+// down, then reports the focus loss.
+void PushFocusLostWithReleases(HWND wnd, std::initializer_list<std::pair<int32_t, int>> held) {
+    for (const auto& [sym, scancode] : held)
+        test_support::PushKey(wnd, sym, scancode, false);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = hooks::SdlWindowIdOf(wnd);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+int RepeatCount(const MSG& m) {
+    return static_cast<int>(static_cast<uint32_t>(m.lParam) & 0xFFFFu);
+}
+
+struct Expected {
+    UINT message;
+    int x, y; // position for mouse messages, virtual key and repeat count for key messages
+};
+
+void ExpectMessages(const std::vector<MSG>& got, const std::vector<Expected>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].message, want[i].message) << "message " << i;
+        if (want[i].message >= WM_MOUSEMOVE && want[i].message <= WM_MBUTTONUP) {
+            EXPECT_EQ(GET_X_LPARAM(got[i].lParam), want[i].x) << "message " << i;
+            EXPECT_EQ(GET_Y_LPARAM(got[i].lParam), want[i].y) << "message " << i;
+        } else {
+            EXPECT_EQ(static_cast<int>(got[i].wParam), want[i].x) << "message " << i;
+            EXPECT_EQ(RepeatCount(got[i]), want[i].y) << "message " << i;
+        }
+    }
+}
+
+TEST_F(Queue, PendingMovesMergeIntoOneWithTheLatestPositionAndButtons) {
+    for (int i = 1; i <= 500; ++i)
+        test_support::PushMouseMove(wnd, i % 300, i / 3, i < 500 ? 0 : SDL_BUTTON_RMASK);
+    const auto msgs = TakeAll();
+    ExpectMessages(msgs, {{WM_MOUSEMOVE, 200, 166}});
+    EXPECT_EQ(msgs[0].wParam & (MK_LBUTTON | MK_RBUTTON), MK_RBUTTON);
+}
+
+TEST_F(Queue, AButtonMessageKeepsItsPlaceBetweenTheMovesBeforeAndAfterIt) {
+    test_support::PushMouseMove(wnd, 1, 1);
+    test_support::PushMouseMove(wnd, 2, 2);
+    test_support::PushMouseButton(wnd, SDL_BUTTON_LEFT, true, 2, 2);
+    test_support::PushMouseMove(wnd, 3, 3, SDL_BUTTON_LMASK);
+    test_support::PushMouseMove(wnd, 4, 4, SDL_BUTTON_LMASK);
+    test_support::PushMouseButton(wnd, SDL_BUTTON_LEFT, false, 4, 4);
+    test_support::PushMouseMove(wnd, 5, 5);
+    ExpectMessages(TakeAll(), {{WM_MOUSEMOVE, 2, 2},
+                               {WM_LBUTTONDOWN, 2, 2},
+                               {WM_MOUSEMOVE, 4, 4},
+                               {WM_LBUTTONUP, 4, 4},
+                               {WM_MOUSEMOVE, 5, 5}});
+}
+
+TEST_F(Queue, EachWindowKeepsItsOwnPendingMove) {
+    const HWND other = CreateWindowExA(0, "QueueTest", "q2", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                       0, 0, 0, nullptr);
+    DrainPaint();
+    test_support::PushMouseMove(wnd, 1, 1);
+    test_support::PushMouseMove(other, 7, 7);
+    test_support::PushMouseMove(wnd, 2, 2);
+    const auto msgs = TakeAll();
+    ExpectMessages(msgs, {{WM_MOUSEMOVE, 2, 2}, {WM_MOUSEMOVE, 7, 7}});
+    EXPECT_EQ(msgs[0].hwnd, wnd);
+    EXPECT_EQ(msgs[1].hwnd, other);
+}
+
+TEST_F(Queue, PendingAutoRepeatsCountInOneKeyDownAndItsCharacter) {
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true);
+    for (int i = 0; i < 40; ++i)
+        test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, false);
+    MSG down{};
+    ASSERT_TRUE(PeekMessageA(&down, 0, 0, 0, PM_REMOVE));
+    ExpectMessages({down}, {{WM_KEYDOWN, 'A', 41}});
+    EXPECT_EQ(static_cast<uint32_t>(down.lParam) & (1u << 30), 0u) << "it began with a press";
+    // One character message for the key-down taken, with its count, before the release.
+    EXPECT_TRUE(TranslateMessage(&down));
+    ExpectMessages(TakeAll(), {{WM_CHAR, 'a', 41}, {WM_KEYUP, 'A', 1}});
+}
+
+TEST_F(Queue, RepeatsMergeOnlyWhileTheirKeyIsTheLastKeyPending) {
+    // A release, or another key, between them keeps every key message in its place.
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true);
+    test_support::PushKey(wnd, SDLK_b, SDL_SCANCODE_B, true);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
+    test_support::PushMouseMove(wnd, 9, 9); // mouse input orders nothing among keys
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, false);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true);
+    test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
+    ExpectMessages(TakeAll(), {{WM_KEYDOWN, 'A', 1},
+                               {WM_KEYDOWN, 'B', 1},
+                               {WM_KEYDOWN, 'A', 3},
+                               {WM_MOUSEMOVE, 9, 9},
+                               {WM_KEYUP, 'A', 1},
+                               {WM_KEYDOWN, 'A', 2}});
+}
+
+TEST_F(Queue, PostedMessagesAreNeverMergedAndComeBeforeInput) {
+    test_support::PushMouseMove(wnd, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(10 + i, 0));
+    PostMessageA(wnd, WM_KEYDOWN, 'A', 1);
+    PostMessageA(wnd, WM_KEYDOWN, 'A', 1 | (1 << 30));
+    ExpectMessages(TakeAll(), {{WM_MOUSEMOVE, 10, 0},
+                               {WM_MOUSEMOVE, 11, 0},
+                               {WM_MOUSEMOVE, 12, 0},
+                               {WM_KEYDOWN, 'A', 1},
+                               {WM_KEYDOWN, 'A', 1},
+                               {WM_MOUSEMOVE, 1, 1}});
+}
+
+struct CharacterCase {
+    const char* name;
+    int32_t sym;
+    int scancode;
+    uint16_t mods;
+    WPARAM character;
+};
+
+TEST_F(Queue, TheCharacterIsTheKeysWithTheModifiersOfItsPress) {
+    const CharacterCase cases[] = {
+        {"a", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'a'},
+        {"Shift+a", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, 'A'},
+        {"Caps Lock a", SDLK_a, SDL_SCANCODE_A, KMOD_CAPS, 'A'},
+        {"Shift+Caps Lock a", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_CAPS, 'a'},
+        {"Ctrl+c", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, 3},
+        {"Shift+1", SDLK_1, SDL_SCANCODE_1, KMOD_RSHIFT, '!'},
+        {"Shift+/", SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_LSHIFT, '?'},
+        {"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, '7'},
+        {"Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, '\r'},
+    };
+    for (const CharacterCase& c : cases) {
+        // The modifiers are let go before the pump sees the key: they count as they were.
+        test_support::PushKey(wnd, c.sym, c.scancode, true, c.mods);
+        test_support::PushKey(wnd, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, false);
+        MSG m{};
+        ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) << c.name;
+        ASSERT_TRUE(TranslateMessage(&m)) << c.name;
+        const auto rest = TakeAll();
+        ASSERT_EQ(rest.size(), 2u) << c.name;
+        EXPECT_EQ(rest[0].message, WM_CHAR) << c.name;
+        EXPECT_EQ(rest[0].wParam, c.character) << c.name;
+    }
+}
+
+TEST_F(Queue, KeysHeldWhenTheFocusGoesAreNotReleased) {
+    test_support::PushKey(wnd, SDLK_s, SDL_SCANCODE_S, true);
+    test_support::PushKey(wnd, SDLK_1, SDL_SCANCODE_1, true);
+    PushFocusLostWithReleases(wnd, {{SDLK_1, SDL_SCANCODE_1}, {SDLK_s, SDL_SCANCODE_S}});
+    ExpectMessages(TakeAll(), {{WM_KEYDOWN, 'S', 1}, {WM_KEYDOWN, '1', 1}});
+    // A real release, followed by something else before the focus goes, still arrives.
+    test_support::PushKey(wnd, SDLK_s, SDL_SCANCODE_S, false);
+    test_support::PushMouseMove(wnd, 3, 3);
+    PushFocusLostWithReleases(wnd, {});
+    ExpectMessages(TakeAll(), {{WM_KEYUP, 'S', 1}, {WM_MOUSEMOVE, 3, 3}});
+}
+
+TEST_F(Queue, TheRightButtonsReleaseAsksForTheContextMenuAtTheScreenPosition) {
+    test_support::PushMouseButton(wnd, SDL_BUTTON_RIGHT, true, 30, 40);
+    test_support::PushMouseButton(wnd, SDL_BUTTON_RIGHT, false, 30, 40);
+    TakeAll();
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(wnd, &r));
+    std::vector<Seen> menus;
+    for (const Seen& s : g_seen)
+        if (s.msg == WM_CONTEXTMENU) menus.push_back(s);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].wParam, wnd);
+    EXPECT_EQ(GET_X_LPARAM(menus[0].lParam), r.left + 30);
+    EXPECT_EQ(GET_Y_LPARAM(menus[0].lParam), r.top + 40);
 }
 
 } // namespace

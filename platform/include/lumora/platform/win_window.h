@@ -3,6 +3,8 @@
 /// cursors and icons, message boxes, the status bar and the system queries.
 #pragma once
 
+#include <cstdarg>
+
 #include "lumora/platform/win_types.h"
 #include "lumora/export.h"
 
@@ -121,8 +123,8 @@ BOOL DestroyIcon(HICON icon);
 
 /// A modal message box the platform draws itself.
 /// @{
-/// Texts are Windows-1252 bytes. Returns the button pressed, or 0 when no box could be
-/// shown; then the caption and text also go to standard error so the user still sees them.
+/// Texts are Windows-1252 bytes. Returns the button pressed, or 0 when no window can be
+/// opened at all; then the caption and text, and the reason, go to standard error instead.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 /// @}
 
@@ -143,6 +145,19 @@ int GetSystemMetrics(int index);
 DWORD GetTickCount();
 HBRUSH GetSysColorBrush(int index);
 /// @}
+
+// ---- errors --------------------------------------------------------------------------------
+
+/// The code of the thread's last failure; calls that succeed leave it alone.
+/// @{
+DWORD GetLastError();
+void SetLastError(DWORD code);
+/// @}
+/// FORMAT_MESSAGE_FROM_SYSTEM: the code's meaning, with the reason the system gave when the
+/// code is the last failure's, into the caller's buffer. Returns the characters written, 0
+/// for a code it does not know.
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId,
+                     LPSTR buffer, DWORD size, va_list* arguments);
 
 } // namespace platform
 
