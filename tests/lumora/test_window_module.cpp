@@ -104,6 +104,45 @@ TEST_F(GLWindow, LowerCaseAsksForAnotherKeyAndHighCharactersReadTheirOwnEntry) {
     EXPECT_FALSE(SetGLKey('\x80'));
 }
 
+TEST_F(GLWindow, AKeyHeldWhileTheFocusGoesStaysDownUntilPressedAndReleasedInTheWindow) {
+    test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, true);
+    PumpAll();
+    // SDL lets go of every held key before it reports the focus loss.
+    test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, false);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.windowID = hooks::SdlWindowIdOf(HWindow);
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    PumpAll();
+    EXPECT_TRUE(SetGLKey('S'));
+    test_support::PushFocusGained(HWindow);
+    test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, true);
+    test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, false);
+    PumpAll();
+    EXPECT_FALSE(SetGLKey('S'));
+}
+
+int g_contextMenus = 0; // CreateMouseMenu calls seen
+void CountContextMenu() {
+    ++g_contextMenus;
+}
+
+TEST_F(GLWindow, ARightClickReachesTheContextMenuHookOnlyWithTheMenuSwitchedOn) {
+    CreateMouseMenu = CountContextMenu;
+    const auto rightClick = [&] {
+        test_support::PushMouseButton(HWindow, SDL_BUTTON_RIGHT, true, 50, 60);
+        test_support::PushMouseButton(HWindow, SDL_BUTTON_RIGHT, false, 50, 60);
+        PumpAll();
+    };
+    rightClick();
+    EXPECT_EQ(g_contextMenus, 0) << "ShowMenuBar is off";
+    ShowMenuBar = true;
+    rightClick();
+    EXPECT_EQ(g_contextMenus, 1);
+    EXPECT_FALSE(RightMouseDown);
+}
+
 TEST_F(GLWindow, KeyCodesOutsideTheTableAreIgnored) {
     int32_t before[501];
     std::memcpy(before, SetKey, sizeof before);
@@ -441,6 +480,30 @@ TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithZero) {
         },
         ::testing::ExitedWithCode(0),
         "\\[Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\]");
+}
+
+TEST(ThrowErrorDeathTest, TheSystemsReasonFollowsTheMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // No display at all: the window's reason, in SDL's words, after the box's text.
+    EXPECT_EXIT(
+        {
+            ReportBoxes();
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            CreateOGLWindow("tre", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\]\n"
+        "Reason: No display is available: .*no-such-driver");
+    // A second class of the same name: the platform says why registration failed.
+    EXPECT_EXIT(
+        {
+            ReportBoxes();
+            CreateOGLWindow("uno", 100, 100, 32, false);
+            CreateOGLWindow("due", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
+        "Reason: A window class of that name is already registered\n");
 }
 
 } // namespace
