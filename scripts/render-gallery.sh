@@ -45,7 +45,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   (cd "$build/bin" && ./clouds 2>/dev/null) &
   demo=$!
   focus_window "$(wait_window '^Video!$')"
-  xdotool key Escape
+  xdotool key n
   win="$(wait_window '^Generazione di nubi')"
   xdotool mousemove 1000 760
   sleep 2

@@ -1,11 +1,35 @@
 # Shared helpers of the end-to-end tests: a private Xvfb display, waiting for windows by
 # title, input as a person gives it (xdotool), screenshots and pixel reads (ImageMagick).
+#
+# The desktop a test runs on is chosen by the suite's variants, as users' desktops differ:
+#   E2E_FONTS=none (the default): no X core font beyond the server's built-ins and no font
+#     that fontconfig could find, as on a fresh minimal machine;
+#   E2E_FONTS=all: the X core fonts of xfonts-base and the system's own fonts;
+#   E2E_WM=none (the default): no window manager; E2E_WM=openbox: openbox, started here,
+#     framing and focusing every window.
 
 E2E_TMP="$(mktemp -d)"
 E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_FONTS="${E2E_FONTS:-none}"
+E2E_WM="${E2E_WM:-none}"
+
+# Ends a process of ours and waits (a few seconds at most) until it is gone, so that the
+# next test's server never meets this one still shutting down.
+stop_process() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
 
 e2e_cleanup() {
-  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  stop_process "$E2E_WM_PID"
+  stop_process "$E2E_XVFB_PID"
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -16,23 +40,58 @@ fail() {
 }
 
 # Starts Xvfb on a display it picks itself (so parallel runs never share one) with the given
-# screen size (e.g. 1280x1024).
+# screen size (e.g. 1280x1024), with the fonts and window manager of the variant.
 start_xvfb() {
-  local size="$1" n=""
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  local size="$1" n="" fonts=(-fp built-ins)
+  case "$E2E_FONTS" in
+    none)
+      printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$E2E_TMP/no-fonts.conf"
+      export FONTCONFIG_FILE="$E2E_TMP/no-fonts.conf"
+      ;;
+    all) fonts=(-fp "built-ins,/usr/share/fonts/X11/misc,/usr/share/fonts/X11/Type1") ;;
+    *) fail "E2E_FONTS is '$E2E_FONTS', not none or all" ;;
+  esac
+  # -noreset: the server would otherwise restart, refusing connections for a moment,
+  # each time its last client (the readiness check below) goes.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${fonts[@]}" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   for _ in $(seq 1 100); do
-    n="$(cat "$E2E_TMP/display" 2>/dev/null || true)"
+    # Only a whole line: a number read while Xvfb writes it could name someone else's display.
+    [ "$(wc -l <"$E2E_TMP/display" 2>/dev/null || echo 0)" -ge 1 ] && n="$(head -n 1 "$E2E_TMP/display")"
     [ -n "$n" ] && break
     sleep 0.1
   done
   [ -n "$n" ] || fail "could not start Xvfb: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$n"
+  local up=""
   for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+    xdpyinfo >/dev/null 2>&1 && up=yes && break
     sleep 0.1
   done
-  fail "Xvfb on $DISPLAY does not answer"
+  [ -n "$up" ] || fail "Xvfb on $DISPLAY does not answer"
+  case "$E2E_WM" in
+    none) ;;
+    openbox) start_openbox ;;
+    *) fail "E2E_WM is '$E2E_WM', not none or openbox" ;;
+  esac
+}
+
+# Starts openbox on the display and waits until it manages the screen.
+start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start on $DISPLAY: $(cat "$E2E_TMP/openbox.log")"
+}
+
+# LEFT RIGHT TOP BOTTOM of a window's frame (all 0 without a window manager).
+frame_extents() {
+  local e
+  e="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')"
+  echo "${e:-0 0 0 0}"
 }
 
 # Ids of the mapped windows whose title matches an extended regular expression. (xdotool's
@@ -63,6 +122,19 @@ wait_window() {
   fail "no window titled '$pattern' appeared"
 }
 
+# Like wait_window, for a program that may replace its first window while it starts (the
+# demo does when its pixel format needs another visual): the same window found twice.
+wait_settled_window() {
+  local pattern="$1" id="" again
+  for _ in $(seq 1 60); do
+    id="$(wait_window "$pattern")"
+    sleep 0.5
+    again="$(find_windows "$pattern" | head -n 1)"
+    [ -n "$again" ] && [ "$again" = "$id" ] && echo "$id" && return 0
+  done
+  fail "the window titled '$pattern' never settled"
+}
+
 # Waits until no mapped window matches the title any more.
 wait_window_gone() {
   local pattern="$1"
@@ -77,14 +149,36 @@ wait_window_gone() {
 focus_window() {
   local id="$1"
   xdotool mousemove --window "$id" 20 20
-  # --sync waits for the focus to arrive, for ever if it never does: bound it.
-  timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  # --sync waits for the focus to arrive, for ever if it never does: bound it. A window
+  # manager is asked to activate the window, as a click on it would.
+  if [ "$E2E_WM" = none ]; then
+    timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  else
+    timeout 5 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowactivate "$id"
+  fi
   sleep 0.2
 }
 
-# WIDTH HEIGHT X Y of a window, as shell assignments.
+# WIDTH HEIGHT X Y of a window's client area on the screen, as shell assignments. (xdotool's
+# own geometry is wrong for windows that a window manager has framed.)
 window_geometry() {
-  xdotool getwindowgeometry --shell "$1"
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { print "X=" $NF }
+    /Absolute upper-left Y:/ { print "Y=" $NF }
+    /^ *Width:/ { print "WIDTH=" $NF }
+    /^ *Height:/ { print "HEIGHT=" $NF }'
+}
+
+# FRAME_X FRAME_Y FRAME_WIDTH FRAME_HEIGHT of a window with its frame, and its extents
+# FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM, as shell assignments.
+frame_geometry() {
+  local left right top bottom X Y WIDTH HEIGHT
+  eval "$(window_geometry "$1")"
+  read -r left right top bottom <<<"$(frame_extents "$1")"
+  echo "X=$X Y=$Y WIDTH=$WIDTH HEIGHT=$HEIGHT"
+  echo "FRAME_LEFT=$left FRAME_RIGHT=$right FRAME_TOP=$top FRAME_BOTTOM=$bottom"
+  echo "FRAME_X=$((X - left)) FRAME_Y=$((Y - top))"
+  echo "FRAME_WIDTH=$((WIDTH + left + right)) FRAME_HEIGHT=$((HEIGHT + top + bottom))"
 }
 
 # Waits for a process and checks its exit code (0 expected), with a timeout in seconds.

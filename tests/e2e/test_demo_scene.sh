@@ -8,13 +8,11 @@ title="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
 pixels=$((800 * 600))
 
 start_xvfb 1024x768
-# One press per key press: held keys must not pile up repeats in the one-message pump.
-xset r off
 cd "$bin"
 ./clouds 2>"$E2E_TMP/err" &
 pid=$!
 focus_window "$(wait_window '^Video!$')"
-xdotool key Escape
+xdotool key n
 win="$(wait_window "^$title\$")"
 focus_window "$win"
 xdotool mousemove 790 590 # out of the way of the clouds

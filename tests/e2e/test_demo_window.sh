@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The demo as a person runs it under X: the full-screen question, the window it opens for
-# either answer, Escape and Alt+F4, exit code 0.
+# The demo as a person runs it under X: the full-screen question answered with N, Y and
+# Return, the window each answer opens, and every way of ending it (Escape, Alt+F4 and,
+# under a window manager, the close box), each with exit code 0.
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -9,38 +10,98 @@ title="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
 start_xvfb 1280x1024
 cd "$bin"
 
-# No: an 800 x 600 window at the screen's top-left corner.
-./clouds 2>"$E2E_TMP/no.err" &
-pid=$!
-box="$(wait_window '^Video!$')"
-focus_window "$box"
-xdotool key Escape # the box's No
-win="$(wait_window "^$title\$")"
-eval "$(window_geometry "$win")"
-[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "windowed size is ${WIDTH}x${HEIGHT}"
-[ "$X" -eq 0 ] && [ "$Y" -eq 0 ] || fail "windowed position is $X,$Y"
-[ "$(xdotool getwindowname "$win")" = "$title" ] || fail "title is '$(xdotool getwindowname "$win")'"
-sleep 1
-screenshot "$E2E_TMP/windowed.png"
-sky="$(pixel "$E2E_TMP/windowed.png" 5 5)"
-near "$sky" "119 187 255" 3 || fail "top-left corner is '$sky', not the sky"
+# Starts the demo and answers its question with a key; sets pid and win.
+run_demo() {
+  local answer="$1" box
+  ./clouds 2>>"$E2E_TMP/err" &
+  pid=$!
+  box="$(wait_window '^Video!$')"
+  focus_window "$box"
+  xdotool key "$answer"
+  win="$(wait_settled_window "^$title\$")"
+  [ "$(xdotool getwindowname "$win")" = "$title" ] || fail "title is '$(xdotool getwindowname "$win")'"
+}
+
+# Windowed: 800 x 600 at the screen's top-left corner, frame included; under a window
+# manager the client area is what the frame leaves of it.
+# A window manager frames the window once it shows, and the client area then shrinks to fit
+# the frame into the size asked for: waits a moment for that, then sets the geometry.
+settled_geometry() {
+  for _ in $(seq 1 50); do
+    eval "$(frame_geometry "$win")"
+    [ "$E2E_WM" = none ] && return 0
+    [ "$FRAME_TOP" -gt 0 ] && [ "$FRAME_WIDTH" -eq 800 ] && [ "$FRAME_HEIGHT" -eq 600 ] && return 0
+    sleep 0.1
+  done
+}
+
+check_windowed() {
+  settled_geometry
+  if [ "$E2E_WM" = none ]; then
+    [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "windowed size is ${WIDTH}x${HEIGHT}"
+    [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] || fail "windowed position is $X,$Y"
+  else
+    [ "$FRAME_TOP" -gt 0 ] || fail "the window manager framed nothing"
+    [ "$FRAME_WIDTH" -eq 800 ] && [ "$FRAME_HEIGHT" -eq 600 ] ||
+      fail "the frame is ${FRAME_WIDTH}x${FRAME_HEIGHT}"
+    [ "$FRAME_X" -eq 0 ] && [ "$FRAME_Y" -eq 0 ] || fail "the frame is at $FRAME_X,$FRAME_Y"
+    [ "$WIDTH" -eq $((800 - FRAME_LEFT - FRAME_RIGHT)) ] &&
+      [ "$HEIGHT" -eq $((600 - FRAME_TOP - FRAME_BOTTOM)) ] || fail "the client is ${WIDTH}x${HEIGHT}"
+  fi
+  sleep 1
+  screenshot "$E2E_TMP/windowed.png"
+  local sky
+  sky="$(pixel "$E2E_TMP/windowed.png" $((X + 5)) $((Y + 5)))"
+  near "$sky" "119 187 255" 3 || fail "the client's top-left corner is '$sky', not the sky"
+}
+
+# Full screen: a borderless window covering the screen, the display mode unchanged.
+check_full_screen() {
+  eval "$(frame_geometry "$win")"
+  [ "$FRAME_WIDTH" -eq 1280 ] && [ "$FRAME_HEIGHT" -eq 1024 ] ||
+    fail "full-screen size is ${FRAME_WIDTH}x${FRAME_HEIGHT}"
+  [ "$FRAME_X" -eq 0 ] && [ "$FRAME_Y" -eq 0 ] || fail "full-screen position is $FRAME_X,$FRAME_Y"
+  local dims
+  dims="$(xdpyinfo | grep dimensions)"
+  [[ "$dims" == *" 1280x1024 pixels"* ]] || fail "the screen mode changed: $dims"
+}
+
+echo "-- N: a window; Escape ends it" >&2
+run_demo n
+check_windowed
 focus_window "$win"
 xdotool key Escape
 expect_exit_zero "$pid" 30
+wait_window_gone "^$title\$"
 
-# Yes (Return, the default button): a borderless window covering the whole screen.
-./clouds 2>"$E2E_TMP/yes.err" &
-pid=$!
-box="$(wait_window '^Video!$')"
-focus_window "$box"
-xdotool key Return
-win="$(wait_window "^$title\$")"
-eval "$(window_geometry "$win")"
-[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1024 ] || fail "full-screen size is ${WIDTH}x${HEIGHT}"
-[ "$X" -eq 0 ] && [ "$Y" -eq 0 ] || fail "full-screen position is $X,$Y"
-dims="$(xdpyinfo | grep dimensions)"
-[[ "$dims" == *" 1280x1024 pixels"* ]] || fail "the screen mode changed: $dims"
+echo "-- Y: full screen; Alt+F4 ends it" >&2
+run_demo y
+check_full_screen
 focus_window "$win"
-xdotool key alt+F4 # closing the window as a person would
+xdotool key alt+F4
 expect_exit_zero "$pid" 30
+wait_window_gone "^$title\$"
+
+echo "-- Return: the default button, Yes" >&2
+run_demo Return
+check_full_screen
+focus_window "$win"
+xdotool key Escape
+expect_exit_zero "$pid" 30
+wait_window_gone "^$title\$"
+
+if [ "$E2E_WM" != none ]; then
+  echo "-- the window manager's close box ends it" >&2
+  run_demo n
+  settled_geometry
+  # The close box is the title bar's last button, at its right end, about as wide as the
+  # bar is tall.
+  xdotool mousemove $((FRAME_X + FRAME_WIDTH - FRAME_RIGHT - FRAME_TOP / 2)) \
+    $((FRAME_Y + FRAME_TOP / 2)) click 1
+  expect_exit_zero "$pid" 30
+wait_window_gone "^$title\$"
+fi
+
+# Every box appeared on the screen: none fell back to standard error.
+if grep -E "Video!:|Reason:" "$E2E_TMP/err"; then fail "a box was not shown"; fi
 echo "ok"

@@ -34,7 +34,7 @@ picture_of() { # folder out.png command...
     box="$(find_windows '^Video!$' | head -n 1)"
     [ -z "$box" ] && break
     focus_window "$box"
-    xdotool key Escape
+    xdotool key n
     sleep 1
   done
   win="$(wait_window "$title_re")" || { cat "$out.err" >&2; fail "no demo window from $*"; }
