@@ -37,23 +37,39 @@ echo "render-gallery: pictures in $images:"
 ls -l "$images"/*.png
 
 # Screenshots of the demo itself and of the examples in their windows, under a private X
-# display, when Xvfb and xdotool are there.
+# display, when Xvfb and xdotool are there: the demo's question box as a desktop with fonts
+# shows it, the box again with the platform's built-in font (a machine without fonts), then
+# the demo's window once the question is answered No and one frame has settled.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  cmake --build "$build" -j "$jobs" --target clouds
+  cmake --build "$build" -j "$jobs" --target clouds box_probe
+  E2E_FONTS=all
   source "$root/tests/e2e/lib.sh"
   start_xvfb 1024x768
   (cd "$build/bin" && ./clouds 2>/dev/null) &
   demo=$!
-  focus_window "$(wait_window '^Video!$')"
-  xdotool key n
-  win="$(wait_window '^Generazione di nubi')"
+  box="$(wait_window '^Video!$')"
+  focus_window "$box"
   xdotool mousemove 1000 760
+  import -window "$box" "$images/question-box.png"
+  xdotool key n
+  win="$(wait_settled_window '^Generazione di nubi')"
   sleep 2
   import -window "$win" "$images/demo-window.png"
   focus_window "$win"
   xdotool key Escape
   expect_exit_zero "$demo" 30
-  echo "render-gallery: $images/demo-window.png"
+
+  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$E2E_TMP/no-fonts.conf"
+  FONTCONFIG_FILE="$E2E_TMP/no-fonts.conf" \
+    "$build/bin/box_probe" 0x24 'Video!' 'Settare lo schermo intero?  ' >/dev/null &
+  probe=$!
+  box="$(wait_window '^Video!$')"
+  focus_window "$box"
+  xdotool mousemove 1000 760
+  import -window "$box" "$images/question-box-builtin-font.png"
+  xdotool key n
+  expect_exit_zero "$probe" 30
+  echo "render-gallery: $images/question-box.png, question-box-builtin-font.png, demo-window.png"
 
   # The examples: each window once its picture has settled, then Escape.
   cmake --build "$build" -j "$jobs" --target minimal_window cloud_shapes
