@@ -7,11 +7,13 @@
 
 #include <memory>
 
+#include "lumora/export.h"
 #include "text_face.h"
 
 namespace platform::sdl {
 
 // Null when the system has no such font (then the built-in face is the one to use).
-std::unique_ptr<TextFace> OpenSystemFace(int pixelSize);
+// Exported for the platform's own tests.
+LUMORA_EXPORT std::unique_ptr<TextFace> OpenSystemFace(int pixelSize);
 
 } // namespace platform::sdl

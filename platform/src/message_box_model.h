@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "gdi_internal.h"
+#include "lumora/export.h"
 #include "lumora/platform/win_types.h"
 #include "text_face.h"
+
+// LUMORA_EXPORT marks what the platform's own tests reach in here: a shared build exports
+// those routines, though no installed header declares them.
 
 namespace platform::box {
 
@@ -29,7 +33,7 @@ struct Style {
 };
 
 // The box that a MessageBoxA style asks for (unknown button sets give one OK button).
-Style StyleOf(UINT type);
+LUMORA_EXPORT Style StyleOf(UINT type);
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -53,8 +57,9 @@ struct Layout {
 
 // The text broken into lines no wider than maxWidth: at its own line ends, then between
 // words, and inside words that are wider than a line.
-std::vector<std::string> WrapText(const std::string& text, const TextFace& face, int maxWidth);
-Layout LayoutBox(const Style& style, const std::string& text, const TextFace& face);
+LUMORA_EXPORT std::vector<std::string> WrapText(const std::string& text, const TextFace& face,
+                                                int maxWidth);
+LUMORA_EXPORT Layout LayoutBox(const Style& style, const std::string& text, const TextFace& face);
 
 // What the user has done to a shown box so far.
 struct State {
@@ -65,20 +70,20 @@ struct State {
     int answer = 0;           // the button chosen, 0 while there is none
 };
 
-State StartState(const Style& style);
+LUMORA_EXPORT State StartState(const Style& style);
 
 // Input; each returns true when the box's picture changed.
-bool KeyDown(const Style& style, State& state, int vk, bool shift, bool repeat);
-bool KeyUp(const Style& style, State& state, int vk);
-bool MouseDown(const Layout& layout, State& state, int x, int y);
-bool MouseMove(const Layout& layout, State& state, int x, int y);
-bool MouseUp(const Style& style, const Layout& layout, State& state, int x, int y);
-void CloseRequest(const Style& style, State& state);
+LUMORA_EXPORT bool KeyDown(const Style& style, State& state, int vk, bool shift, bool repeat);
+LUMORA_EXPORT bool KeyUp(const Style& style, State& state, int vk);
+LUMORA_EXPORT bool MouseDown(const Layout& layout, State& state, int x, int y);
+LUMORA_EXPORT bool MouseMove(const Layout& layout, State& state, int x, int y);
+LUMORA_EXPORT bool MouseUp(const Style& style, const Layout& layout, State& state, int x, int y);
+LUMORA_EXPORT void CloseRequest(const Style& style, State& state);
 
-void PaintBox(gdi::Surface& s, const Style& style, const Layout& layout, const State& state,
-              const TextFace& face);
+LUMORA_EXPORT void PaintBox(gdi::Surface& s, const Style& style, const Layout& layout,
+                            const State& state, const TextFace& face);
 // The style's icon, IconSize pixels square, with its top-left corner at (x, y).
 constexpr int IconSize = 32;
-void PaintIcon(gdi::Surface& s, Icon icon, int x, int y);
+LUMORA_EXPORT void PaintIcon(gdi::Surface& s, Icon icon, int x, int y);
 
 } // namespace platform::box

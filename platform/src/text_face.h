@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gdi_internal.h"
+#include "lumora/export.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ class TextFace {
 };
 
 // The built-in 5 x 7 font with its Windows-1252 letters, each pixel drawn scale x scale.
-std::unique_ptr<TextFace> BuiltInFace(int scale);
+// Exported for the platform's own tests.
+LUMORA_EXPORT std::unique_ptr<TextFace> BuiltInFace(int scale);
 
 } // namespace platform
