@@ -37,13 +37,13 @@ void ApplyGlAttributes(const GlAttributes& gl) {
 
 // ---- key and character tables --------------------------------------------------------------
 
-struct KeyRange {
-    SDL_Keycode first, last;
+// A run of keys (by SDL key code or by scan code) whose virtual keys run in the same order.
+template <typename Code> struct KeyRun {
+    Code first, last;
     int firstVk;
 };
-// Runs of keys whose virtual keys run in the same order: letters and digits as Windows
-// names them, by the layout's own letters and digits.
-constexpr KeyRange KeyRanges[] = {
+// Letters and digits as Windows names them, by the layout's own letters and digits.
+constexpr KeyRun<SDL_Keycode> KeyRanges[] = {
     {SDLK_a, SDLK_z, 'A'},
     {SDLK_0, SDLK_9, '0'},
     {SDLK_F1, SDLK_F12, VK_F1},
@@ -105,12 +105,8 @@ constexpr KeyName KeyNames[] = {
     {SDLK_LESS, VK_OEM_102},
 };
 
-struct ScancodeRange {
-    SDL_Scancode first, last;
-    int firstVk;
-};
 // Layouts without Latin letters: letters and digits by their place on the keyboard.
-constexpr ScancodeRange ScancodeRanges[] = {
+constexpr KeyRun<SDL_Scancode> ScancodeRanges[] = {
     {SDL_SCANCODE_A, SDL_SCANCODE_Z, 'A'},
     {SDL_SCANCODE_1, SDL_SCANCODE_9, '1'},
     {SDL_SCANCODE_0, SDL_SCANCODE_0, '0'},
@@ -118,13 +114,15 @@ constexpr ScancodeRange ScancodeRanges[] = {
 
 // Virtual-key code of a key, 0 when it has none.
 int VirtualKeyOf(const SDL_Keysym& key) {
-    for (const KeyRange& r : KeyRanges)
-        if (key.sym >= r.first && key.sym <= r.last) return r.firstVk + (key.sym - r.first);
+    const auto inRun = [](const auto& run, auto code) {
+        return code >= run.first && code <= run.last ? run.firstVk + (code - run.first) : 0;
+    };
+    for (const auto& r : KeyRanges)
+        if (const int vk = inRun(r, key.sym)) return vk;
     for (const KeyName& k : KeyNames)
         if (key.sym == k.sym) return k.vk;
-    for (const ScancodeRange& r : ScancodeRanges)
-        if (key.scancode >= r.first && key.scancode <= r.last)
-            return r.firstVk + (key.scancode - r.first);
+    for (const auto& r : ScancodeRanges)
+        if (const int vk = inRun(r, key.scancode)) return vk;
     return 0;
 }
 

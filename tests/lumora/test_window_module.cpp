@@ -107,13 +107,7 @@ TEST_F(GLWindow, LowerCaseAsksForAnotherKeyAndHighCharactersReadTheirOwnEntry) {
 TEST_F(GLWindow, AKeyHeldWhileTheFocusGoesStaysDownUntilPressedAndReleasedInTheWindow) {
     test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, true);
     PumpAll();
-    // SDL lets go of every held key before it reports the focus loss.
-    test_support::PushKey(HWindow, SDLK_s, SDL_SCANCODE_S, false);
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.windowID = hooks::SdlWindowIdOf(HWindow);
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
+    test_support::PushFocusLostWithReleases(HWindow, {{SDLK_s, SDL_SCANCODE_S}});
     PumpAll();
     EXPECT_TRUE(SetGLKey('S'));
     test_support::PushFocusGained(HWindow);

@@ -216,18 +216,6 @@ TEST_F(Queue, MouseMessagesCarrySignedClientCoordinatesAndButtonFlags) {
 
 // ---- Win32's merging of input ---------------------------------------------------------------
 
-// What SDL does when a window loses the keyboard focus: it releases every key it holds
-// down, then reports the focus loss.
-void PushFocusLostWithReleases(HWND wnd, std::initializer_list<std::pair<int32_t, int>> held) {
-    for (const auto& [sym, scancode] : held)
-        test_support::PushKey(wnd, sym, scancode, false);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = hooks::SdlWindowIdOf(wnd);
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
-}
-
 int RepeatCount(const MSG& m) {
     return static_cast<int>(static_cast<uint32_t>(m.lParam) & 0xFFFFu);
 }
@@ -371,12 +359,13 @@ TEST_F(Queue, TheCharacterIsTheKeysWithTheModifiersOfItsPress) {
 TEST_F(Queue, KeysHeldWhenTheFocusGoesAreNotReleased) {
     test_support::PushKey(wnd, SDLK_s, SDL_SCANCODE_S, true);
     test_support::PushKey(wnd, SDLK_1, SDL_SCANCODE_1, true);
-    PushFocusLostWithReleases(wnd, {{SDLK_1, SDL_SCANCODE_1}, {SDLK_s, SDL_SCANCODE_S}});
+    test_support::PushFocusLostWithReleases(wnd,
+                                            {{SDLK_1, SDL_SCANCODE_1}, {SDLK_s, SDL_SCANCODE_S}});
     ExpectMessages(TakeAll(), {{WM_KEYDOWN, 'S', 1}, {WM_KEYDOWN, '1', 1}});
     // A real release, followed by something else before the focus goes, still arrives.
     test_support::PushKey(wnd, SDLK_s, SDL_SCANCODE_S, false);
     test_support::PushMouseMove(wnd, 3, 3);
-    PushFocusLostWithReleases(wnd, {});
+    test_support::PushFocusLostWithReleases(wnd, {});
     ExpectMessages(TakeAll(), {{WM_KEYUP, 'S', 1}, {WM_MOUSEMOVE, 3, 3}});
 }
 
