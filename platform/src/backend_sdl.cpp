@@ -576,6 +576,9 @@ void ShowAndFocus(uint32_t id) {
     if (!w) return;
     SDL_ShowWindow(w);
     SDL_RaiseWindow(w);
+    // Without a window manager no one else hands the keyboard to a window that is already
+    // shown (a program's window when its box goes).
+    SDL_SetWindowInputFocus(w);
 }
 
 } // namespace platform::sdl

@@ -87,6 +87,19 @@ bool HandleBoxEvent(const sdl::BackendEvent& e, const box::Style& style, const b
     }
 }
 
+// The window that gets the keyboard back when the box goes: the one that had it, else the
+// program's newest visible top-level window (the system may not have reported its focus
+// yet: nothing was pumped since it was shown).
+uint32_t WindowToRefocus() {
+    if (const uint32_t id = sdl::KeyboardFocusWindow()) return id;
+    const std::vector<HWND> all = AllWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const Window* w = FindWindow(*it);
+        if (w && !w->parent && w->visible && w->sdlId) return w->sdlId;
+    }
+    return 0;
+}
+
 // Shows the box until it is answered; 0 when it cannot be shown (the last error says why).
 int RunBox(const std::string& caption, const std::string& text, UINT type) {
     if (!sdl::VideoShowsWindows()) {
@@ -102,7 +115,7 @@ int RunBox(const std::string& caption, const std::string& text, UINT type) {
     gdi::Surface picture;
     box::PaintBox(picture, style, layout, state, *face);
 
-    const uint32_t previousFocus = sdl::KeyboardFocusWindow();
+    const uint32_t previousFocus = WindowToRefocus();
     const uint32_t id =
         sdl::CreatePictureWindow(Cp1252ToUtf8(caption), layout.width, layout.height);
     if (!id || !sdl::PresentPicture(id, picture.pixels.data(), picture.width, picture.height)) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A texture that exists but cannot be read: the reader's box appears over the demo's
-# window, O (or OK) dismisses it, and the demo goes on with untextured clouds until Escape.
+# window, O (or OK) dismisses it, the keyboard goes back to the demo's window and the demo
+# goes on with untextured clouds until Escape.
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -30,7 +31,6 @@ for answer in o click; do
     xdotool mousemove $((X + WIDTH - 52)) $((Y + HEIGHT - 24)) click 1
   fi
   wait_window_gone '^Invalid Image$'
-  focus_window "$win"
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the demo did not go on after the box ($answer)"
   xdotool key Escape
