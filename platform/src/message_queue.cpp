@@ -150,11 +150,11 @@ void RouteMouse(const sdl::BackendEvent& e) {
         Window* capTop = TopLevelOf(cap);
         if (top && capTop && capTop->handle != top) {
             // The pointer is over another of our windows: go through screen coordinates.
-            RECT src{}, dst{};
-            GetWindowRect(top, &src);
-            GetWindowRect(capTop->handle, &dst);
-            x += src.left - dst.left;
-            y += src.top - dst.top;
+            int srcX = 0, srcY = 0, dstX = 0, dstY = 0;
+            ClientOriginOnScreen(FindWindow(top), srcX, srcY);
+            ClientOriginOnScreen(capTop, dstX, dstY);
+            x += srcX - dstX;
+            y += srcY - dstY;
         }
         int ox = 0, oy = 0;
         OriginInTopLevel(cap, ox, oy);
