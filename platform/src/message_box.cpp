@@ -124,6 +124,9 @@ int RunBox(const std::string& caption, const std::string& text, UINT type) {
         return 0;
     }
     sdl::ShowAndFocus(id);
+    // SDL names the window a key went to by the keyboard focus it knows of, which it learns a
+    // moment after the system moves it: until then the keys typed are the box's.
+    bool focusKnown = false;
     bool repaint = true;
     while (state.answer == 0) {
         if (repaint) {
@@ -141,7 +144,10 @@ int RunBox(const std::string& caption, const std::string& text, UINT type) {
                 std::fflush(nullptr);
                 std::exit(0);
             }
-            if (e.windowId == id) {
+            if (e.kind == sdl::BackendEvent::FocusGained && e.windowId == id) focusKnown = true;
+            const bool key =
+                e.kind == sdl::BackendEvent::KeyDown || e.kind == sdl::BackendEvent::KeyUp;
+            if (e.windowId == id || (key && !focusKnown)) {
                 repaint = HandleBoxEvent(e, style, layout, state) || repaint;
             } else if (!IsInput(e.kind)) {
                 // The program's other windows are blocked: their input is dropped, everything
