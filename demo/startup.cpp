@@ -12,6 +12,7 @@
 
 using namespace Lumora;
 using namespace Zeph_Games;
+using namespace platform;
 
 namespace CloudsDemo {
 
@@ -41,9 +42,8 @@ void OpenGL_CreateList() {
 
 int RunCloudsDemo() {
     // Only an explicit No gives a window; a box that cannot be shown counts as Yes.
-    const int answer = platform::MessageBoxA(0, QuestionText, QuestionCaption,
-                                             platform::MB_YESNO | platform::MB_ICONQUESTION);
-    FullScreen = answer != platform::IDNO;
+    const int answer = MessageBoxA(0, QuestionText, QuestionCaption, MB_YESNO | MB_ICONQUESTION);
+    FullScreen = answer != IDNO;
 
     OGLWindowSetting(ARROW, "", GENERIC, "");
     CreateOGLWindow(WindowTitle, WindowWidth, WindowHeight, WindowBits, FullScreen);
@@ -54,7 +54,7 @@ int RunCloudsDemo() {
         glClear(GL_COLOR_BUFFER_BIT);
         SetGLMsg();
         OpenGL_Draw();
-        platform::SwapBuffers(DCWindow);
+        SwapBuffers(DCWindow);
     } while (Active);
 
     DeleteOGLWindow();

@@ -3,10 +3,8 @@
 // WM_COMMAND through the GetInputCommand hook; it recolours the quad, prints
 // "button N clicked" and puts the count in the title. Escape or the close box ends it.
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -43,11 +41,11 @@ int32_t Clicks = 0;                                // clicks so far; written by 
 // Where the build puts the pictures: image_buttons/ beside the program, whatever the
 // current folder is.
 std::string PictureFolder() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "image_buttons/";
-    const std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "image_buttons/";
+    char self[4096] = {};
+    const DWORD n = GetModuleFileNameA(0, self, sizeof self);
+    if (n == 0 || n >= sizeof self) return "image_buttons/";
+    const std::string path(self, n);
+    return path.substr(0, path.find_last_of("/\\") + 1) + "image_buttons/";
 }
 
 LRESULT OnCommand(HWND, UINT, WPARAM WParam, LPARAM) {
@@ -76,7 +74,7 @@ void CreateButtons() {
         // the frame and caption offsets, so it is made that much lower and further right.
         BMPType = folder + Buttons[i].Name;
         CreateWindowExA(0, SZHOVERCLASS, Buttons[i].Name, WS_CHILD | WS_VISIBLE, Buttons[i].X + 3,
-                        Buttons[i].Y + 19, 0, 0, HWindow, static_cast<HMENU>(i + 1),
+                        Buttons[i].Y + 19, 0, 0, HWindow, static_cast<HMENU>(UlongToHandle(i + 1)),
                         GetModuleHandleA(nullptr), nullptr);
     }
     BMPType.clear();

@@ -25,10 +25,16 @@ constexpr COLORREF OutlineColour = 0x00FF00FF; // magenta marks the see-through 
 constexpr uint8_t OutlineTolerance = 1;
 
 // Property names of the memory DC's picture objects, so that they go with the DC.
-std::string BitmapProp(const char* dcProp) { return std::string(dcProp) + ".BMP"; }
-std::string PaletteProp(const char* dcProp) { return std::string(dcProp) + ".PAL"; }
+std::string BitmapProp(const char* dcProp) {
+    return std::string(dcProp) + ".BMP";
+}
+std::string PaletteProp(const char* dcProp) {
+    return std::string(dcProp) + ".PAL";
+}
 
-std::string PictureFile(char letter) { return BMPType + letter + ".BMP"; }
+std::string PictureFile(char letter) {
+    return BMPType + letter + ".BMP";
+}
 
 // A memory DC holding one picture with its palette realised; the bitmap and palette are
 // remembered beside it so that they are released together with the DC.
@@ -45,7 +51,7 @@ void LoadPicture(HWND wnd, const char* dcProp, HBITMAP bitmap, HPALETTE palette)
 }
 
 void ReleasePicture(HWND wnd, const char* dcProp) {
-    const HANDLE dc = GetPropA(wnd, dcProp);
+    const HDC dc = static_cast<HDC>(GetPropA(wnd, dcProp));
     if (dc != 0) DeleteDC(dc);
     RemovePropA(wnd, dcProp);
     // The button's pictures die with their DCs, not with the process.
@@ -53,7 +59,13 @@ void ReleasePicture(HWND wnd, const char* dcProp) {
     if (const HANDLE palette = RemovePropA(wnd, PaletteProp(dcProp).c_str())) DeleteObject(palette);
 }
 
-void SetState(HWND wnd, HANDLE state) { SetPropA(wnd, HOVERMODE, state); }
+// The state is a small number kept as the property's value.
+void SetState(HWND wnd, uint32_t state) {
+    SetPropA(wnd, HOVERMODE, UlongToHandle(state));
+}
+uint32_t GetState(HWND wnd) {
+    return HandleToUlong(GetPropA(wnd, HOVERMODE));
+}
 
 void OnCreate(HWND wnd) {
     HPALETTE palette = 0;
@@ -85,7 +97,8 @@ void OnCreate(HWND wnd) {
     const HRGN outline = BitmapToRegion(PictureFile('N').c_str(), OutlineColour, OutlineTolerance);
     if (!outline) return;
     SetWindowRgn(wnd, outline, FALSE); // the window owns this one
-    SetPropA(wnd, BUTTONRGN, BitmapToRegion(PictureFile('N').c_str(), OutlineColour, OutlineTolerance));
+    SetPropA(wnd, BUTTONRGN,
+             BitmapToRegion(PictureFile('N').c_str(), OutlineColour, OutlineTolerance));
 }
 
 void OnDestroy(HWND wnd) {
@@ -100,12 +113,19 @@ void OnDestroy(HWND wnd) {
 void OnPaint(HWND wnd) {
     RECT r{};
     GetWindowRect(wnd, &r);
-    HANDLE picture = 0;
-    switch (GetPropA(wnd, HOVERMODE)) {
-    case 1: picture = GetPropA(wnd, NORMALBMP); break;
-    case 2: picture = GetPropA(wnd, HOVERBMP); break;
-    case 3: picture = GetPropA(wnd, PRESSBMP); break;
-    default: break;
+    HDC picture = 0;
+    switch (GetState(wnd)) {
+    case 1:
+        picture = static_cast<HDC>(GetPropA(wnd, NORMALBMP));
+        break;
+    case 2:
+        picture = static_cast<HDC>(GetPropA(wnd, HOVERBMP));
+        break;
+    case 3:
+        picture = static_cast<HDC>(GetPropA(wnd, PRESSBMP));
+        break;
+    default:
+        break;
     }
     if (!picture) {
         // Nothing to show; the request is still answered so it does not come back forever.
@@ -119,8 +139,8 @@ void OnPaint(HWND wnd) {
 }
 
 void OnMouseMove(HWND wnd, WPARAM wParam, LPARAM lParam) {
-    const HANDLE rgn = GetPropA(wnd, BUTTONRGN);
-    const HANDLE state = GetPropA(wnd, HOVERMODE);
+    const HRGN rgn = static_cast<HRGN>(GetPropA(wnd, BUTTONRGN));
+    const uint32_t state = GetState(wnd);
     if (!rgn || !state) return;
     if (PtInRegion(rgn, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) {
         if (state != 1) return;
@@ -138,23 +158,32 @@ void OnMouseMove(HWND wnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT HoverButtonHandler(HWND Wnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
     switch (iMsg) {
-    case WM_CREATE: OnCreate(Wnd); return 0;
-    case WM_DESTROY: OnDestroy(Wnd); return 0;
-    case WM_PAINT: OnPaint(Wnd); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(Wnd, wParam, lParam); return 0;
+    case WM_CREATE:
+        OnCreate(Wnd);
+        return 0;
+    case WM_DESTROY:
+        OnDestroy(Wnd);
+        return 0;
+    case WM_PAINT:
+        OnPaint(Wnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(Wnd, wParam, lParam);
+        return 0;
     case WM_LBUTTONDOWN:
         SetCapture(Wnd);
         SetState(Wnd, 3);
         InvalidateRect(Wnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONUP:
-        if (GetPropA(Wnd, HOVERMODE) == 3)
+        if (GetState(Wnd) == 3)
             PostMessageA(GetParent(Wnd), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(Wnd)), 0);
         SetState(Wnd, 1);
         ReleaseCapture();
         InvalidateRect(Wnd, nullptr, FALSE);
         return 0;
-    default: return DefWindowProcA(Wnd, iMsg, wParam, lParam);
+    default:
+        return DefWindowProcA(Wnd, iMsg, wParam, lParam);
     }
 }
 

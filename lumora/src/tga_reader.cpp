@@ -29,7 +29,8 @@ constexpr size_t TGA_BLOCK_SIZE = 64 * 1024;
 constexpr size_t TGA_RAW_BLOCK_SIZE = 12 * 21845;
 
 void TGAMessage(const char* text, const char* caption = "ERROR") {
-    platform::MessageBoxA(0, text, caption, platform::MB_OK);
+    using namespace platform;
+    MessageBoxA(0, text, caption, MB_OK);
 }
 
 void ReleaseImageData(TGATexture& Texture) {

@@ -19,7 +19,7 @@ namespace {
 
 // Class cursor for each cursor choice; choice 7 is loaded from CursorFile instead.
 HCURSOR CursorOfChoice(int32_t choice) {
-    uintptr_t id = 0;
+    LPCSTR id = nullptr;
     switch (choice) {
     case ARROW:
         id = IDC_ARROW;
@@ -71,7 +71,7 @@ HCURSOR CursorOfChoice(int32_t choice) {
     default:
         return 0; // an unknown choice gives a class without a cursor
     }
-    return LoadCursorA(0, MAKEINTRESOURCEA(id));
+    return LoadCursorA(0, id);
 }
 
 // The system's text for the last failure, on one line; empty when nothing failed.
@@ -87,7 +87,7 @@ std::string LastFailure() {
 }
 
 HICON IconOfChoice(int32_t choice) {
-    if (choice == GENERIC) return LoadIconA(0, MAKEINTRESOURCEA(IDI_APPLICATION));
+    if (choice == GENERIC) return LoadIconA(0, IDI_APPLICATION);
     if (choice == FILEICON) return LoadCursorFromFileA(IconFile ? IconFile : "");
     return 0;
 }
@@ -132,18 +132,18 @@ bool WindowRegister() {
 
     if (!GetClassInfoExA(0, SZHOVERCLASS, &WindowClassEx)) {
         WindowClassEx = WNDCLASSEXA{};
-        WindowClassEx.cbSize = 48;
+        WindowClassEx.cbSize = sizeof WindowClassEx;
         WindowClassEx.style = 0;
         WindowClassEx.lpfnWndProc = HoverButtonHandler;
         WindowClassEx.cbClsExtra = 0;
         WindowClassEx.cbWndExtra = 0;
         WindowClassEx.hInstance = GetModuleHandleA(nullptr);
-        WindowClassEx.hIcon = LoadIconA(0, MAKEINTRESOURCEA(IDI_APPLICATION));
-        WindowClassEx.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
-        WindowClassEx.hbrBackground = GetStockObject(NULL_BRUSH);
+        WindowClassEx.hIcon = LoadIconA(0, IDI_APPLICATION);
+        WindowClassEx.hCursor = LoadCursorA(0, IDC_ARROW);
+        WindowClassEx.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
         WindowClassEx.lpszMenuName = nullptr;
         WindowClassEx.lpszClassName = SZHOVERCLASS;
-        WindowClassEx.hIconSm = LoadIconA(0, MAKEINTRESOURCEA(IDI_APPLICATION));
+        WindowClassEx.hIconSm = LoadIconA(0, IDI_APPLICATION);
         RegisterClassExA(&WindowClassEx);
     }
     return registered;
@@ -164,7 +164,7 @@ HWND WindowCreate(const char* pcApplicationName) {
         CreateWindowExA(0, GLWindowClass, pcApplicationName, style, CW_USEDEFAULT, CW_USEDEFAULT,
                         Width, Height, 0, 0, GetModuleHandleA(nullptr), nullptr);
     if (wnd) {
-        ShowWindow(wnd, GetStartupShowCommand());
+        ShowWindow(wnd, SW_SHOWDEFAULT); // the show state the process was started with
         UpdateWindow(wnd);
     }
     return wnd;

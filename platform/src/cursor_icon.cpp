@@ -29,27 +29,11 @@ HICON g_applicationIcon = 0;                  // shared handle of the generic ap
 HCURSOR g_shownCursor = 0;                    // the cursor last shown
 
 bool KnownCursorId(uintptr_t id) {
-    switch (id) {
-    case IDC_ARROW:
-    case IDC_IBEAM:
-    case IDC_WAIT:
-    case IDC_CROSS:
-    case IDC_UPARROW:
-    case IDC_SIZE:
-    case IDC_ICON:
-    case IDC_SIZENWSE:
-    case IDC_SIZENESW:
-    case IDC_SIZEWE:
-    case IDC_SIZENS:
-    case IDC_SIZEALL:
-    case IDC_NO:
-    case IDC_HAND:
-    case IDC_APPSTARTING:
-    case IDC_HELP:
-        return true;
-    default:
-        return false;
-    }
+    for (LPCSTR known : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON,
+                         IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,
+                         IDC_HAND, IDC_APPSTARTING, IDC_HELP})
+        if (reinterpret_cast<uintptr_t>(known) == id) return true;
+    return false;
 }
 
 // The generic application icon: a small window with a blue caption bar.
@@ -234,7 +218,7 @@ HCURSOR LoadCursorFromFileA(LPCSTR fileName) {
 }
 
 HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    if (!IS_INTRESOURCE(name) || reinterpret_cast<uintptr_t>(name) != IDI_APPLICATION) return 0;
+    if (!IS_INTRESOURCE(name) || name != IDI_APPLICATION) return 0;
     if (!g_applicationIcon) {
         auto icon = std::make_unique<CursorIcon>(ApplicationIcon());
         icon->shared = true;

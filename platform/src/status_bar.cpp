@@ -109,7 +109,7 @@ HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id) {
     if (!FindWindowClass(StatusClass)) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = StatusBarProc;
-        wc.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
+        wc.hCursor = LoadCursorA(0, IDC_ARROW);
         wc.lpszClassName = StatusClass;
         RegisterClassA(&wc);
     }

@@ -2,6 +2,10 @@
 // window creation and GetClassInfoExA.
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "lumora/platform/win_window.h"
 #include "window_tree.h"
@@ -56,8 +60,8 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
-    // 48 is the record's size where pointers are 32 bits; programs written for it pass that.
-    if (!wc || (wc->cbSize != sizeof(WNDCLASSEXA) && wc->cbSize != 48)) return 0;
+    // Only the record's own size is accepted, so that a wrong record is never half read.
+    if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
     if (!wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName)) return 0;
     WindowClass c;
     c.name = wc->lpszClassName;
@@ -101,8 +105,17 @@ HINSTANCE GetModuleHandleA(LPCSTR moduleName) {
     return moduleName ? 0 : 0x400000u;
 }
 
-int GetStartupShowCommand() {
-    return SW_SHOWDEFAULT;
+DWORD GetModuleFileNameA(HINSTANCE module, LPSTR buffer, DWORD size) {
+    if (module != 0 && module != GetModuleHandleA(nullptr)) return 0;
+    if (!buffer || size == 0) return 0;
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0) return 0;
+    const size_t length = static_cast<size_t>(n);
+    const size_t copied = std::min<size_t>(length, size - 1);
+    std::memcpy(buffer, path, copied);
+    buffer[copied] = '\0';
+    return length < size ? static_cast<DWORD>(length) : size;
 }
 
 } // namespace platform

@@ -67,17 +67,17 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
 }
 
 TEST(Cursors, SystemCursorsAreSharedAndUnknownOnesRefused) {
-    const HCURSOR arrow = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
+    const HCURSOR arrow = LoadCursorA(0, IDC_ARROW);
     EXPECT_NE(arrow, 0u);
-    EXPECT_EQ(LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)), arrow);
-    EXPECT_NE(LoadCursorA(0, MAKEINTRESOURCEA(IDC_NO)), arrow);
+    EXPECT_EQ(LoadCursorA(0, IDC_ARROW), arrow);
+    EXPECT_NE(LoadCursorA(0, IDC_NO), arrow);
     EXPECT_EQ(LoadCursorA(0, MAKEINTRESOURCEA(12345)), 0u);
     EXPECT_EQ(LoadCursorA(0, "arrow.cur"), 0u);
     EXPECT_FALSE(DestroyCursor(arrow)) << "shared cursors are never destroyed";
 }
 
 TEST(Icons, TheApplicationIconIsAPictureOfItsOwn) {
-    const HICON icon = LoadIconA(0, MAKEINTRESOURCEA(IDI_APPLICATION));
+    const HICON icon = LoadIconA(0, IDI_APPLICATION);
     ASSERT_NE(icon, 0u);
     std::vector<uint32_t> argb;
     int w = 0, h = 0;

@@ -1,6 +1,7 @@
 /// @file
 /// Raw file access for the library's readers: does a path name a file, and reading a file's
-/// bytes as stored, in counted blocks. Plain POSIX underneath.
+/// bytes as stored, in counted blocks. POSIX descriptors underneath, the system's file
+/// handles on Windows.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,8 @@ namespace platform {
 
 /// An open file of 1-byte records. Fd is -1 while closed.
 struct RawFile {
-    int Fd = -1; ///< the file descriptor
+    int Fd = -1; ///< the file descriptor; on Windows the file handle's value, which the
+                 ///< system keeps within 32 bits
 };
 
 /// True when the path exists and is not a directory (symbolic links are followed).

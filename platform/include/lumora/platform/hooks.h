@@ -25,9 +25,11 @@ struct MessageBoxCall {
 using MessageBoxResponder = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxResponder(MessageBoxResponder responder);
 
+#if !defined(_WIN32)
 // SDL's window id of a top-level window (0 for children, stale or 0 handles), so that a
 // test can push real SDL events at it.
 uint32_t SdlWindowIdOf(HWND wnd);
+#endif
 
 // Windows-1252 to UTF-8, as the boxes and standard error show texts.
 std::string Cp1252ToUtf8(const std::string& text);

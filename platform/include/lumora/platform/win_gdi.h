@@ -3,6 +3,48 @@
 /// movable global memory.
 #pragma once
 
+#if defined(_WIN32)
+#include "lumora/platform/win_types.h"
+
+namespace platform {
+
+// GDI and kernel operations of the system itself.
+using ::BitBlt;
+using ::CombineRgn;
+using ::CreateCompatibleDC;
+using ::CreateDIBSection;
+using ::CreateHalftonePalette;
+using ::CreatePalette;
+using ::CreateRectRgn;
+using ::CreateSolidBrush;
+using ::DeleteDC;
+using ::DeleteObject;
+using ::EqualRgn;
+using ::ExtCreateRegion;
+using ::GetDIBColorTable;
+using ::GetObjectA;
+using ::GetPaletteEntries;
+using ::GetRegionData;
+using ::GetRgnBox;
+using ::GetStockObject;
+using ::GlobalAlloc;
+using ::GlobalFree;
+using ::GlobalLock;
+using ::GlobalReAlloc;
+using ::GlobalSize;
+using ::GlobalUnlock;
+using ::LoadImageA;
+using ::PtInRegion;
+using ::RealizePalette;
+using ::SelectObject;
+using ::SelectPalette;
+using ::SetRect;
+using ::SetWindowRgn;
+
+} // namespace platform
+
+#else
+
 #include "lumora/platform/win_types.h"
 #include "lumora/export.h"
 
@@ -82,3 +124,5 @@ size_t GlobalSize(HGLOBAL mem);
 } // namespace platform
 
 LUMORA_API_END
+
+#endif

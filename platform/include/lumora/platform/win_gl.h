@@ -2,6 +2,25 @@
 /// Pixel formats, OpenGL rendering contexts and buffer swaps.
 #pragma once
 
+#if defined(_WIN32)
+#include "lumora/platform/win_types.h"
+
+namespace platform {
+
+// WGL and pixel-format operations of the system itself.
+using ::ChoosePixelFormat;
+using ::DescribePixelFormat;
+using ::SetPixelFormat;
+using ::SwapBuffers;
+using ::wglCreateContext;
+using ::wglDeleteContext;
+using ::wglGetCurrentContext;
+using ::wglMakeCurrent;
+
+} // namespace platform
+
+#else
+
 #include "lumora/platform/win_types.h"
 #include "lumora/export.h"
 
@@ -33,3 +52,5 @@ BOOL SwapBuffers(HDC dc);
 } // namespace platform
 
 LUMORA_API_END
+
+#endif

@@ -1,8 +1,66 @@
 /// @file
-/// Win32-shaped types, records and constants that the library is written against.
-/// Every declaration here is our own, made from what the calling code relies on;
-/// numeric values are the ones programs of this kind pass and compare.
+/// Win32-shaped types, records and constants that the library is written against. On
+/// Windows they are the system's own; elsewhere every declaration is ours, made from what
+/// the calling code relies on, with the numeric values programs of this kind pass and compare.
 #pragma once
+
+#if defined(_WIN32)
+#include "lumora/platform/win32_system.h"
+
+namespace platform {
+
+// The system's own types and records. Its constants and helpers (MB_OK, GET_X_LPARAM,
+// UlongToHandle, ...) are macros, so code names them unqualified.
+using ::ATOM;
+using ::BITMAP;
+using ::BITMAPINFO;
+using ::BITMAPINFOHEADER;
+using ::BOOL;
+using ::BYTE;
+using ::COLORREF;
+using ::CREATESTRUCTA;
+using ::DWORD;
+using ::HANDLE;
+using ::HBITMAP;
+using ::HBRUSH;
+using ::HCURSOR;
+using ::HDC;
+using ::HGDIOBJ;
+using ::HGLOBAL;
+using ::HGLRC;
+using ::HICON;
+using ::HINSTANCE;
+using ::HMENU;
+using ::HPALETTE;
+using ::HRGN;
+using ::HWND;
+using ::INT;
+using ::LOGPALETTE;
+using ::LONG;
+using ::LPARAM;
+using ::LPCSTR;
+using ::LPSTR;
+using ::LRESULT;
+using ::MSG;
+using ::PAINTSTRUCT;
+using ::PALETTEENTRY;
+using ::PIXELFORMATDESCRIPTOR;
+using ::POINT;
+using ::RECT;
+using ::RGBQUAD;
+using ::RGNDATA;
+using ::RGNDATAHEADER;
+using ::UINT;
+using ::WNDCLASSA;
+using ::WNDCLASSEXA;
+using ::WNDPROC;
+using ::WORD;
+using ::WPARAM;
+using ::XFORM;
+
+} // namespace platform
+
+#else
 
 #include <cstddef>
 #include <cstdint>
@@ -344,6 +402,15 @@ inline LPCSTR MAKEINTRESOURCEA(uintptr_t id) {
 inline bool IS_INTRESOURCE(LPCSTR p) {
     return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
 }
+/// Small numbers kept where a handle goes (window properties), and read back.
+/// @{
+constexpr HANDLE UlongToHandle(uint32_t value) {
+    return value;
+}
+constexpr uint32_t HandleToUlong(HANDLE handle) {
+    return handle;
+}
+/// @}
 
 // ---- window messages ------------------------------------------------------------------------
 
@@ -571,31 +638,28 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 /// @}
 
-// ---- cursors and icons (resource ids) ----------------------------------------------------
+// ---- cursors and icons ------------------------------------------------------------------
 
-/// System cursors, by resource id (MAKEINTRESOURCEA of one names it to LoadCursorA).
+/// System cursors and the application icon, named by resource id as the system names
+/// them: where a name is expected (LoadCursorA, LoadIconA).
 /// @{
-constexpr uintptr_t IDC_ARROW = 32512;
-constexpr uintptr_t IDC_IBEAM = 32513;
-constexpr uintptr_t IDC_WAIT = 32514;
-constexpr uintptr_t IDC_CROSS = 32515;
-constexpr uintptr_t IDC_UPARROW = 32516;
-constexpr uintptr_t IDC_SIZE = 32640;
-constexpr uintptr_t IDC_ICON = 32641;
-constexpr uintptr_t IDC_SIZENWSE = 32642;
-constexpr uintptr_t IDC_SIZENESW = 32643;
-constexpr uintptr_t IDC_SIZEWE = 32644;
-constexpr uintptr_t IDC_SIZENS = 32645;
-constexpr uintptr_t IDC_SIZEALL = 32646;
-constexpr uintptr_t IDC_NO = 32648;
-constexpr uintptr_t IDC_HAND = 32649;
-constexpr uintptr_t IDC_APPSTARTING = 32650;
-constexpr uintptr_t IDC_HELP = 32651;
-/// @}
-
-/// The application icon, by resource id, for LoadIconA.
-/// @{
-constexpr uintptr_t IDI_APPLICATION = 32512;
+inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
+inline const LPCSTR IDC_IBEAM = MAKEINTRESOURCEA(32513);
+inline const LPCSTR IDC_WAIT = MAKEINTRESOURCEA(32514);
+inline const LPCSTR IDC_CROSS = MAKEINTRESOURCEA(32515);
+inline const LPCSTR IDC_UPARROW = MAKEINTRESOURCEA(32516);
+inline const LPCSTR IDC_SIZE = MAKEINTRESOURCEA(32640);
+inline const LPCSTR IDC_ICON = MAKEINTRESOURCEA(32641);
+inline const LPCSTR IDC_SIZENWSE = MAKEINTRESOURCEA(32642);
+inline const LPCSTR IDC_SIZENESW = MAKEINTRESOURCEA(32643);
+inline const LPCSTR IDC_SIZEWE = MAKEINTRESOURCEA(32644);
+inline const LPCSTR IDC_SIZENS = MAKEINTRESOURCEA(32645);
+inline const LPCSTR IDC_SIZEALL = MAKEINTRESOURCEA(32646);
+inline const LPCSTR IDC_NO = MAKEINTRESOURCEA(32648);
+inline const LPCSTR IDC_HAND = MAKEINTRESOURCEA(32649);
+inline const LPCSTR IDC_APPSTARTING = MAKEINTRESOURCEA(32650);
+inline const LPCSTR IDC_HELP = MAKEINTRESOURCEA(32651);
+inline const LPCSTR IDI_APPLICATION = MAKEINTRESOURCEA(32512);
 /// @}
 
 /// System colour of button faces, for GetSysColorBrush.
@@ -728,3 +792,5 @@ constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
 } // namespace platform
 
 LUMORA_API_END
+
+#endif

@@ -3,6 +3,74 @@
 /// cursors and icons, message boxes, the status bar and the system queries.
 #pragma once
 
+#if defined(_WIN32)
+#include "lumora/platform/win_types.h"
+
+namespace platform {
+
+// User and common-controls operations of the system itself.
+using ::BeginPaint;
+using ::CreateStatusWindowA;
+using ::CreateWindowExA;
+using ::DefWindowProcA;
+using ::DestroyCursor;
+using ::DestroyIcon;
+using ::DestroyWindow;
+using ::DispatchMessageA;
+using ::EndPaint;
+using ::GetCapture;
+using ::GetClassInfoExA;
+using ::GetClientRect;
+using ::GetCursorPos;
+using ::GetDC;
+using ::GetDlgCtrlID;
+using ::GetForegroundWindow;
+using ::GetMessageA;
+using ::GetModuleFileNameA;
+using ::GetModuleHandleA;
+using ::GetParent;
+using ::GetPropA;
+using ::GetSysColorBrush;
+using ::GetSystemMetrics;
+using ::GetTickCount;
+using ::GetWindowRect;
+using ::GetWindowTextA;
+using ::InvalidateRect;
+using ::IsWindow;
+using ::IsWindowVisible;
+using ::LoadCursorA;
+using ::LoadCursorFromFileA;
+using ::LoadIconA;
+using ::MessageBoxA;
+using ::MoveWindow;
+using ::PeekMessageA;
+using ::PostMessageA;
+using ::PostQuitMessage;
+using ::RegisterClassA;
+using ::RegisterClassExA;
+using ::ReleaseCapture;
+using ::ReleaseDC;
+using ::RemovePropA;
+using ::SendMessageA;
+using ::SetCapture;
+using ::SetCursor;
+using ::SetCursorPos;
+using ::SetPropA;
+using ::SetWindowTextA;
+using ::ShowWindow;
+using ::TranslateMessage;
+using ::UnregisterClassA;
+using ::UpdateWindow;
+using ::ValidateRect;
+// Kernel operations the failures' reasons come from.
+using ::FormatMessageA;
+using ::GetLastError;
+using ::SetLastError;
+
+} // namespace platform
+
+#else
+
 #include <cstdarg>
 
 #include "lumora/platform/win_types.h"
@@ -14,12 +82,10 @@ namespace platform {
 
 // ---- module instance and start-up show state ---------------------------------------------
 
-/// The process itself stands for the module instance; a program is always started to show
-/// its windows normally, so GetStartupShowCommand gives SW_SHOWDEFAULT.
-/// @{
+/// The process itself stands for the module instance.
 HINSTANCE GetModuleHandleA(LPCSTR moduleName);
-int GetStartupShowCommand();
-/// @}
+/// The program's own path; a longer one is cut to size - 1 characters and size is returned.
+DWORD GetModuleFileNameA(HINSTANCE module, LPSTR buffer, DWORD size);
 
 // ---- window classes ------------------------------------------------------------------------
 
@@ -162,3 +228,5 @@ DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD lan
 } // namespace platform
 
 LUMORA_API_END
+
+#endif
