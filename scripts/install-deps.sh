@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running need. Idempotent and
 # quiet when everything is already there; uses sudo when not run as root.
+#   install-deps.sh            what the Linux build needs
+#   install-deps.sh --windows  that, and the Windows build's: the mingw-w64 cross compiler
+#                              and Wine, which runs its programs and tests
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,14 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
   doxygen desktop-file-utils
 )
+case "${1:-}" in
+"") ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+*)
+  echo "usage: install-deps.sh [--windows]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
