@@ -2,8 +2,6 @@
 // a sprite sheet of our own in the demo's file name, and helpers to draw and read frames.
 #pragma once
 
-#include <unistd.h>
-
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 
 #include "demo.h"
 #include "gl_test_window.h"
+#include "scratch_dir.h"
 #include "lumora/render.h"
 #include "lumora/window.h"
 
@@ -45,7 +44,7 @@ inline void WriteSpriteSheet(const std::filesystem::path& file) {
                                      static_cast<uint8_t>(255.0 * a)});
         }
     }
-    FILE* f = std::fopen(file.c_str(), "wb");
+    FILE* f = std::fopen(file.string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
@@ -65,15 +64,12 @@ class DemoScene : public testing::Test {
 
     // The demo's OpenGL_CreateList, run where its texture file is our sprite sheet.
     void LoadSheetAndSeed() {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("frame_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        const test_support::ScratchDir dir{"frame_test_"};
         WriteSpriteSheet(dir / CloudsDemo::TextureFile);
         const auto back = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        std::filesystem::current_path(dir.Path());
         CloudsDemo::OpenGL_CreateList();
         std::filesystem::current_path(back);
-        std::filesystem::remove_all(dir);
     }
 
     // One pass of the demo's loop body without the message pump, read back.

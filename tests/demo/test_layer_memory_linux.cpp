@@ -21,9 +21,11 @@ size_t ResidentPages(const void* begin, size_t bytes) {
     const uintptr_t last = reinterpret_cast<uintptr_t>(begin) + bytes;
     const size_t pages = (last - first + page - 1) / page;
     std::vector<unsigned char> resident(pages);
-    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0) return SIZE_MAX;
+    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
+        return SIZE_MAX;
     size_t n = 0;
-    for (unsigned char r : resident) n += r & 1u;
+    for (unsigned char r : resident)
+        n += r & 1u;
     return n;
 }
 

@@ -14,6 +14,7 @@
 #include "gl_test_window.h"
 #include "lumora/textures.h"
 #include "message_boxes.h"
+#include "scratch_dir.h"
 
 using namespace Lumora;
 using Bytes = std::vector<uint8_t>;
@@ -75,16 +76,10 @@ Bytes ReadLevel(GLint level, GLenum format, size_t bytes) {
 class TextureSlots : public testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/texture_slots_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         test_support::RecordedMessageBoxes().clear();
         window_ = std::make_unique<test_support::GlTestWindow>(64, 64);
     }
-    void TearDown() override {
-        window_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { window_.reset(); }
 
     std::string Write(const Bytes& bytes, const std::string& name = "image.tga") {
         const std::string path = dir_ + "/" + name;
@@ -93,7 +88,8 @@ class TextureSlots : public testing::Test {
         return path;
     }
 
-    std::string dir_;
+    test_support::ScratchDir scratch_{"texture_slots_"};
+    const std::string dir_ = scratch_.String();
     std::unique_ptr<test_support::GlTestWindow> window_;
 };
 

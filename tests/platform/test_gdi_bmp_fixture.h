@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "lumora/platform/win_types.h"
+#include "scratch_dir.h"
 
 namespace bmp_fixture {
 
@@ -137,25 +137,7 @@ inline void WriteRgb24(const std::filesystem::path& path, int width, int height,
     WriteFile(path, WriteBmp(l, PackRows(l, rgb)));
 }
 
-// A folder of its own for one test, removed with everything in it afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "lumora-bmp-XXXXXX").string();
-        path_ = mkdtemp(templ.data()) ? templ : std::string();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using ScratchDir = test_support::ScratchDir;
 
 inline bool HaveImageMagick() {
     return std::system("convert -version >/dev/null 2>&1") == 0;

@@ -4,8 +4,10 @@
 
 namespace test_support {
 
+using namespace platform;
+
 namespace {
-int g_answer = platform::IDOK; // answer for the boxes the recorder takes
+int g_answer = IDOK; // answer for the boxes the recorder takes
 } // namespace
 
 std::vector<platform::hooks::MessageBoxCall>& RecordedMessageBoxes() {

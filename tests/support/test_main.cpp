@@ -1,25 +1,39 @@
-// Shared main of the test programs: GL on SDL's offscreen driver, boxes answered by the
-// recorder, so the suite needs no display and never waits.
-#include <unistd.h>
-
-#include <climits>
+// Shared main of the test programs: boxes answered by the recorder, so the suite never
+// waits; on Linux, GL on SDL's offscreen driver, so it needs no display.
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "lumora/platform/win32.h"
 #include "message_boxes.h"
 
+namespace {
+
+// Sets a variable unless the environment already has it.
+void SetDefaultEnv(const char* name, const std::string& value) {
+    if (std::getenv(name)) return;
+#if defined(_WIN32)
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 0);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+#if !defined(_WIN32)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
     // Where fixtures live and where the build put the programs and the texture (the test
     // programs are built into that same folder).
-    setenv("LUMORA_TEST_DATA", LUMORA_TEST_DATA_DIR, 0);
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string dir(self, static_cast<size_t>(n));
-        setenv("LUMORA_BIN_DIR", dir.substr(0, dir.rfind('/')).c_str(), 0);
+    SetDefaultEnv("LUMORA_TEST_DATA", LUMORA_TEST_DATA_DIR);
+    char self[4096] = {};
+    const platform::DWORD n = platform::GetModuleFileNameA(0, self, sizeof self);
+    if (n > 0 && n < sizeof self) {
+        const std::string path(self, n);
+        SetDefaultEnv("LUMORA_BIN_DIR", path.substr(0, path.find_last_of("/\\")));
     }
     test_support::InstallMessageBoxRecorder();
     testing::InitGoogleTest(&argc, argv);
