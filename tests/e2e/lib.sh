@@ -27,7 +27,11 @@ stop_process() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
+E2E_PID=""
+
 e2e_cleanup() {
+  # A program that a failed check left running would outlive the test.
+  stop_process "$E2E_PID"
   stop_process "$E2E_WM_PID"
   stop_process "$E2E_XVFB_PID"
   rm -rf "$E2E_TMP"
@@ -243,4 +247,27 @@ near() {
 difference() {
   # compare's exit code only says whether the pictures differ; the count is what matters.
   { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 || true; } | awk -v a="$3" '{ printf "%.4f\n", $1 / a }'
+}
+
+# ---- the Windows programs under Wine ------------------------------------------------------
+
+E2E_WINE_RUN="$(cd "$(dirname "${BASH_SOURCE[0]}")/../wine" && pwd)/run_under_wine.sh"
+
+# Uses the display and prefix that the Windows build's tests share (made if need be).
+use_wine_display() {
+  eval "$("$E2E_WINE_RUN" --env)"
+}
+
+# Starts a Windows program under Wine in the background, its output in E2E_TMP/out.txt
+# and err.txt; its pid is in E2E_PID.
+start_windows_program() {
+  "$E2E_WINE_RUN" "$@" >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" &
+  E2E_PID=$!
+}
+
+# The system's own outer and client rectangles of the window with this exact title, as
+# shell assignments (OUTER_X, OUTER_Y, OUTER_W, OUTER_H, CLIENT_X, CLIENT_Y, CLIENT_W,
+# CLIENT_H); bin is the folder of the Windows programs.
+windows_rect() { # bin title
+  "$E2E_WINE_RUN" "$1/window_rect.exe" "$2" | tr -d '\r'
 }

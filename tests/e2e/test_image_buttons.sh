@@ -3,8 +3,10 @@
 # GL scene, the hover and pressed pictures under the pointer, clicks reaching the program
 # (standard output and title), a press dragged off a button doing nothing, Escape, exit 0.
 # With IMAGE_BUTTONS_SHOTS=<folder> it also leaves a picture of three states there.
+# test_image_buttons.sh BIN [windows]: the Linux program, or the Windows one under Wine.
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
+platform="${2:-linux}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 title="Lumora image buttons"
 pictures="$bin/image_buttons"
@@ -17,27 +19,56 @@ declare -A inside=([circle]="36 36" [star]="36 40" [arrow]="30 28")
 declare -A outside=([circle]="3 3" [star]="4 60" [arrow]="90 4")
 declare -A id=([circle]=1 [star]=2 [arrow]=3)
 
-start_xvfb 1024x768
 # Run from another folder: the program finds its pictures beside itself.
-cd "$E2E_TMP"
-"$bin/image_buttons_example" >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" &
-pid=$!
-win="$(wait_window "^$title\$")"
-eval "$(window_geometry "$win")"
-[ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "window is ${WIDTH}x${HEIGHT}"
-wx=$X
-wy=$Y
+if [ "$platform" = windows ]; then
+  use_wine_display
+  cd "$E2E_TMP"
+  start_windows_program "$bin/image_buttons.exe"
+  pid=$E2E_PID
+  win="$(wait_window "^$title\$")"
+  eval "$(windows_rect "$bin" "$title")"
+  [ "$OUTER_W" -eq 640 ] && [ "$OUTER_H" -eq 480 ] || fail "window is ${OUTER_W}x${OUTER_H}"
+  # The client area's corner, and the frame's sizes: a button is made at the fixed offsets
+  # of a frame (3, 19) from its place and moves by them against the outer rectangle, so
+  # it lands its place plus the real frame's sizes into the client area.
+  wx=$CLIENT_X
+  wy=$CLIENT_Y
+  dx=$((CLIENT_X - OUTER_X))
+  dy=$((CLIENT_Y - OUTER_Y))
+else
+  start_xvfb 1024x768
+  cd "$E2E_TMP"
+  "$bin/image_buttons_example" >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" &
+  pid=$!
+  win="$(wait_window "^$title\$")"
+  eval "$(window_geometry "$win")"
+  [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "window is ${WIDTH}x${HEIGHT}"
+  wx=$X
+  wy=$Y
+  dx=0 # no window manager, no frame: the outer rectangle is the client area
+  dy=0
+fi
 
 # Screen point of a point given in a button's picture coordinates.
 at() { # name px py
-  echo "$((wx + ${left[$1]} + $2)) $((wy + ${top[$1]} + $3))"
+  echo "$((wx + dx + ${left[$1]} + $2)) $((wy + dy + ${top[$1]} + $3))"
 }
+
+# Wine 8 shows nothing of what GDI paints into a child of a window drawn with OpenGL, where
+# Windows shows it (the parent's WS_CLIPCHILDREN leaves the children's area to them): under
+# Wine a button shows only its shape, the scene hidden inside its outline.
+pictures_shown=yes
+[ "$platform" = windows ] && pictures_shown=""
 
 # The screenshot shows the picture's own pixel at a point of a button.
 expect_picture() { # shot name state px py
   local shot="$1" name="$2" state="$3" px="$4" py="$5" got want
   read -r sx sy <<<"$(at "$name" "$px" "$py")"
   got="$(pixel "$shot" "$sx" "$sy")"
+  if [ -z "$pictures_shown" ]; then
+    near "$got" "$background" 2 && fail "$name at $px,$py shows the scene inside its outline"
+    return 0
+  fi
   want="$(pixel "$pictures/$name$state.BMP" "$px" "$py")"
   near "$got" "$want" 2 || fail "$name at $px,$py shows '$got', not its $state picture's '$want'"
 }
@@ -53,6 +84,11 @@ expect_scene() { # shot name px py
 # Takes screenshots until a button shows the given picture at a point (the program may be
 # slow on a busy machine), up to about 6 s; the last one is kept for further checks.
 shot_showing() { # shot name state px py
+  if [ -z "$pictures_shown" ]; then
+    sleep 1
+    screenshot "$1"
+    return 0
+  fi
   for _ in $(seq 1 20); do
     screenshot "$1"
     read -r sx sy <<<"$(at "$2" "$4" "$5")"
@@ -77,7 +113,9 @@ pointer() { # name px py
   sleep 0.3
 }
 
-clicks() { grep -c '^button [0-9] clicked$' "$E2E_TMP/out.txt" || true; }
+# What the program printed (a Windows program ends its lines with CR LF).
+printed() { tr -d '\r' <"$E2E_TMP/out.txt"; }
+clicks() { printed | grep -c '^button [0-9] clicked$' || true; }
 
 # Waits up to about 6 s for the program to have reported n clicks.
 wait_clicks() {
@@ -87,9 +125,9 @@ wait_clicks() {
   done
 }
 
-xdotool mousemove $((wx + 600)) $((wy + 460)) # away from the buttons
+xdotool mousemove $((wx + 560)) $((wy + 420)) # away from the buttons
 shot_showing "$E2E_TMP/normal.png" arrow N ${inside[arrow]}
-background="$(pixel "$E2E_TMP/normal.png" $((wx + 5)) $((wy + 470)))"
+background="$(pixel "$E2E_TMP/normal.png" $((wx + 5)) $((wy + 440)))"
 for name in circle star arrow; do
   expect_picture "$E2E_TMP/normal.png" "$name" N ${inside[$name]}
   expect_scene "$E2E_TMP/normal.png" "$name" ${outside[$name]}
@@ -110,8 +148,8 @@ expect_picture "$E2E_TMP/pressed.png" star P ${inside[star]}
 expect_picture "$E2E_TMP/pressed.png" circle N ${inside[circle]}
 xdotool mouseup 1
 wait_clicks 1
-[ "$(clicks)" -eq 1 ] || fail "after one click the program printed: $(cat "$E2E_TMP/out.txt")"
-tail -n 1 "$E2E_TMP/out.txt" | grep -qx 'button 2 clicked' || fail "the star's click was not reported"
+[ "$(clicks)" -eq 1 ] || fail "after one click the program printed: $(printed)"
+printed | tail -n 1 | grep -qx 'button 2 clicked' || fail "the star's click was not reported"
 expect_title "$title - star clicked (1 click)"
 
 # Each button reports its own id.
@@ -120,8 +158,8 @@ for name in circle arrow; do
   pointer "$name" ${inside[$name]}
   xdotool click 1
   wait_clicks $((++n))
-  tail -n 1 "$E2E_TMP/out.txt" | grep -qx "button ${id[$name]} clicked" ||
-    fail "the $name's click was not reported: $(cat "$E2E_TMP/out.txt")"
+  printed | tail -n 1 | grep -qx "button ${id[$name]} clicked" ||
+    fail "the $name's click was not reported: $(printed)"
 done
 expect_title "$title - arrow clicked (3 clicks)"
 
@@ -137,7 +175,7 @@ sleep 0.3
 xdotool mouseup 1
 shot_showing "$E2E_TMP/after.png" circle N ${inside[circle]}
 sleep 0.5
-[ "$(clicks)" -eq 3 ] || fail "stray clicks were reported: $(cat "$E2E_TMP/out.txt")"
+[ "$(clicks)" -eq 3 ] || fail "stray clicks were reported: $(printed)"
 expect_picture "$E2E_TMP/after.png" circle N ${inside[circle]}
 
 if [ -n "${IMAGE_BUTTONS_SHOTS:-}" ]; then
