@@ -3,5 +3,8 @@ function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
     # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (its bug
     # 105329); the warning says nothing about our code.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    # The same GCC, built for Windows, reports impossible bounds for the memcmp inside
+    # comparisons of std::vector<uint8_t> (a std::set of pictures) at -O2.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<PLATFORM_ID:Windows>>:-Wno-stringop-overread>)
 endfunction()

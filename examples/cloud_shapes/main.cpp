@@ -26,6 +26,7 @@
 
 using namespace Lumora;
 using namespace Zeph_Games;
+using namespace platform;
 
 namespace {
 
@@ -86,15 +87,15 @@ bool Pressed(int32_t key, bool (&wasDown)[256]) {
 
 void HandleKeys() {
     static bool wasDown[256] = {};
-    if (Pressed(platform::VK_SPACE, wasDown)) SeedShape((Shape + 1) % ShapeCount);
+    if (Pressed(VK_SPACE, wasDown)) SeedShape((Shape + 1) % ShapeCount);
     for (int32_t type = CLOUD_BRIGHT; type <= CLOUD_DARK; ++type) {
         if (Pressed('1' + type, wasDown) && type != CloudType) {
             CloudType = type;
             ShowTitle();
         }
     }
-    if (SetKey[platform::VK_LEFT]) Spin -= SPIN_STEP;
-    if (SetKey[platform::VK_RIGHT]) Spin += SPIN_STEP;
+    if (SetKey[VK_LEFT]) Spin -= SPIN_STEP;
+    if (SetKey[VK_RIGHT]) Spin += SPIN_STEP;
 }
 
 void DrawFrame() {

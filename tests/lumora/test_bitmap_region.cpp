@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bitmap_region_fixture.h"
+#include "under_wine.h"
 
 using namespace region_test;
 
@@ -27,6 +28,8 @@ TEST(BitmapToRegion, RowsComeTopRowFirstWhateverTheFileOrder) {
     const std::vector<uint32_t> idx = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1};
     for (const bool topDown : {false, true}) {
         SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        if (topDown && test_support::UnderWine())
+            GTEST_SKIP() << "Wine 8 loads a top-down paletted BMP as all zeros (Windows reads it)";
         bmp_fixture::Layout l;
         l.width = 4, l.height = 3, l.bitsPerPixel = 8, l.topDown = topDown;
         l.colors = {RGBQUAD{9, 9, 9, 0}, RGBQUAD{255, 0, 255, 0}};

@@ -33,28 +33,12 @@ scene() { # picture x y: the colour of the scene's point
   pixel "$1" $((CLIENT_X - OUTER_X + $2)) $((CLIENT_Y - OUTER_Y + $3 - (600 - CLIENT_H)))
 }
 pixels=$((OUTER_W * OUTER_H))
-settled() { # picture: three equal pictures in a row mean every message has been handled
-  local out="$1" prev="$E2E_TMP/prev.png" same=0
-  window_shot "$win" "$prev"
-  for _ in $(seq 1 60); do
-    sleep 0.3
-    window_shot "$win" "$out"
-    if [ "$(difference "$prev" "$out" "$pixels")" = "0.0000" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && return 0
-    else
-      same=0
-    fi
-    cp "$out" "$prev"
-  done
-  fail "the picture never settled"
-}
 differs() { # a b: more than 1% of the pixels changed
   awk -v d="$(difference "$1" "$2" "$pixels")" 'BEGIN { exit !(d > 0.01) }'
 }
 
 echo "-- the first picture" >&2
-settled "$E2E_TMP/start.png"
+settled_shot "$win" "$E2E_TMP/start.png"
 near "$(scene "$E2E_TMP/start.png" 3 30)" "119 187 255" 3 || fail "no sky in the corner"
 near "$(scene "$E2E_TMP/start.png" 180 592)" "255 102 0" 3 || fail "no orange ground at the bottom"
 cloud="$(scene "$E2E_TMP/start.png" 400 280)"
@@ -76,13 +60,13 @@ done
 xdotool keyup s
 xset r on
 [ -n "$changed" ] || fail "holding S did not step the layer"
-settled "$E2E_TMP/layer.png"
+settled_shot "$win" "$E2E_TMP/layer.png"
 
 echo "-- left drag" >&2
 xdotool mousemove $((CLIENT_X + 300)) $((CLIENT_Y + 300)) mousedown 1
 for x in 320 340 360 380 400; do xdotool mousemove $((CLIENT_X + x)) $((CLIENT_Y + 300)); done
 xdotool mouseup 1
-settled "$E2E_TMP/turned.png"
+settled_shot "$win" "$E2E_TMP/turned.png"
 differs "$E2E_TMP/layer.png" "$E2E_TMP/turned.png" || fail "a left drag should turn the view"
 
 echo "-- Escape" >&2
