@@ -1,12 +1,13 @@
 // Regions: unions of half-open rectangles, their set operations (pixman's), point tests and
 // read-back, plus the queries the window side makes for hit tests and composition.
-//   [x] SetRect, CreateRectRgn, ExtCreateRegion (RDH_RECTANGLES, no transform); rectangles
-//       already in band order are joined without pixman's sort
+//   [x] SetRect, CreateRectRgn, ExtCreateRegion (RDH_RECTANGLES; transforms that scale
+//       and move); rectangles already in band order are joined without pixman's sort
 //   [x] CombineRgn: AND, OR, XOR, DIFF, COPY; a union that adds rows below is appended in
 //       place, so a region built band after band costs no more than one built at once
 //   [x] PtInRegion, GetRgnBox, GetRegionData, EqualRgn
-//   [ ] transforms other than identity, OffsetRgn, elliptic and polygon regions
+//   [ ] transforms that rotate or shear, OffsetRgn, elliptic and polygon regions
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gdi_internal.h"
@@ -232,9 +233,9 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 
 HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
     if (!data || count < sizeof(RGNDATAHEADER)) return 0;
-    if (xform && !(xform->eM11 == 1.0f && xform->eM12 == 0.0f && xform->eM21 == 0.0f &&
-                   xform->eM22 == 1.0f && xform->eDx == 0.0f && xform->eDy == 0.0f))
-        return 0;
+    // A turn or a shear would make rectangles into other shapes, which this layer's regions
+    // cannot hold: such a transform fails instead of giving a wrong region.
+    if (xform && (xform->eM12 != 0.0f || xform->eM21 != 0.0f)) return 0;
     const RGNDATAHEADER& h = data->rdh;
     if (h.dwSize != sizeof(RGNDATAHEADER) || h.iType != RDH_RECTANGLES) return 0;
     // Never read past the bytes the caller says it gave.
@@ -242,6 +243,19 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
     std::vector<RegionBox> rects(h.nCount);
     if (h.nCount) std::memcpy(rects.data(), data->Buffer, h.nCount * sizeof(RECT));
     for (RegionBox& r : rects) {
+        if (xform) {
+            // Scaled and moved corners, rounded to whole pixels; a mirrored rectangle keeps
+            // its left below its right.
+            const auto along = [](float scale, float move, int32_t v) {
+                const double p = std::nearbyint(double(scale) * v + move);
+                return static_cast<int32_t>(std::clamp<double>(p, kMinCoord, kMaxCoord));
+            };
+            const int32_t x1 = along(xform->eM11, xform->eDx, r.x1);
+            const int32_t x2 = along(xform->eM11, xform->eDx, r.x2);
+            const int32_t y1 = along(xform->eM22, xform->eDy, r.y1);
+            const int32_t y2 = along(xform->eM22, xform->eDy, r.y2);
+            r = RegionBox{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        }
         r.x1 = std::clamp(r.x1, kMinCoord, kMaxCoord);
         r.y1 = std::clamp(r.y1, kMinCoord, kMaxCoord);
         r.x2 = std::clamp(r.x2, kMinCoord, kMaxCoord);

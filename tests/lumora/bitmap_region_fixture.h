@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/test_gdi_bmp_fixture.h"
+#include "bmp_fixture.h"
 #include "lumora/image_button.h"
 #include "lumora/platform/win32.h"
 

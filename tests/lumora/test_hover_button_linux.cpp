@@ -11,7 +11,7 @@
 
 #include "../../platform/src/gdi_internal.h"
 #include "../../platform/src/window_tree.h"
-#include "../platform/test_gdi_bmp_fixture.h"
+#include "bmp_fixture.h"
 #include "lumora/image_button.h"
 #include "lumora/window.h"
 #include "lumora/platform/win32.h"

@@ -1,5 +1,9 @@
 #include "under_wine.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #if defined(_WIN32)
 #include "lumora/platform/win32_system.h"
 #endif
@@ -14,6 +18,13 @@ bool UnderWine() {
 #else
     return false;
 #endif
+}
+
+bool SkippedUnderWine(const char* reason) {
+    if (!UnderWine()) return false;
+    testing::Test::RecordProperty("skipped_under_wine", reason);
+    std::printf("[  WINE    ] case skipped: %s\n", reason);
+    return true;
 }
 
 } // namespace test_support

@@ -65,6 +65,10 @@ start_prefix() {
     # confirm that a closed box is gone.
     setsid wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null \
       >>"$home/wine.log" 2>&1 || die "the prefix's settings cannot be written"
+    # A program that crashes ends with its report on standard error instead of waiting in a
+    # dialog for a person.
+    setsid wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      9>&- </dev/null >>"$home/wine.log" 2>&1 || die "the prefix's settings cannot be written"
     touch "$home/prefix.ready"
   fi
   # The server, the desktop and the services are kept running between programs, so that

@@ -1,6 +1,10 @@
-// On Windows the platform is the system itself: the public headers take their declarations
-// from the toolchain's Windows headers, included here as any Windows program includes them.
+/// @file
+/// On Windows the platform is the system itself: the public headers take their declarations
+/// from the toolchain's Windows headers, included here as any Windows program includes them.
+/// Elsewhere this header gives nothing.
 #pragma once
+
+#if defined(_WIN32)
 
 #ifndef NOMINMAX
 #define NOMINMAX // std::min and std::max stay usable after <windows.h>
@@ -9,3 +13,5 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
+
+#endif

@@ -1,12 +1,15 @@
 // DIB sections and BitBlt: every source format converts through its colour table or masks
 // to the destination's format, copies clip to both pictures, and bad section requests fail.
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "lumora/platform/win32.h"
-#include "test_gdi_bmp_fixture.h"
+#include "bmp_fixture.h"
+#include "under_wine.h"
 
 using namespace platform;
 
@@ -48,7 +51,7 @@ void MakeSection(Section& s, const bmp_fixture::Layout& l, const std::vector<uin
     void* bits = nullptr;
     s.bitmap =
         CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, 0, 0);
-    ASSERT_NE(s.bitmap, 0u);
+    ASSERT_TRUE(s.bitmap);
     s.bits = static_cast<uint8_t*>(bits);
     const std::vector<uint8_t> rows = bmp_fixture::PackRows(l, pixels);
     std::memcpy(s.bits, rows.data(), rows.size());
@@ -270,13 +273,17 @@ TEST(GdiBitBlt, OverlappingCopyWithinOnePicture) {
     }
 }
 
-TEST(GdiBitBlt, OnlySourceCopyIsProvided) {
+#if !defined(_WIN32)
+// Our layer performs SRCCOPY, the one raster operation the library uses, and refuses the
+// others rather than draw them wrong; the system performs them all.
+TEST(GdiBitBlt, LinuxLayerRefusesRasterOperationsOtherThanSourceCopy) {
     Section a, b;
     MakeSection(a, Shape(1, 1, 32), {0x123456});
     MakeSection(b, Shape(1, 1, 32), {0});
     EXPECT_FALSE(BitBlt(b.dc, 0, 0, 1, 1, a.dc, 0, 0, 0x00EE0086 /* SRCPAINT */));
     EXPECT_EQ(*reinterpret_cast<uint32_t*>(b.bits), 0u);
 }
+#endif
 
 TEST(GdiDibSection, ColourTableReadsOnlyTheEntriesThePictureHas) {
     auto l = Shape(2, 2, 4);
@@ -285,13 +292,15 @@ TEST(GdiDibSection, ColourTableReadsOnlyTheEntriesThePictureHas) {
     Section s;
     MakeSection(s, l, {0, 1, 2, 0});
     RGBQUAD table[256] = {};
-    EXPECT_EQ(GetDIBColorTable(s.dc, 0, 256, table), 3u);
-    EXPECT_EQ(table[2].rgbRed, 7);
-    EXPECT_EQ(table[2].rgbBlue, 9);
-    EXPECT_EQ(table[3].rgbRed, 0);
+    UNLESS_WINE("Wine's colour table has 2^bits entries, not the picture's colours") {
+        EXPECT_EQ(GetDIBColorTable(s.dc, 0, 256, table), 3u);
+        EXPECT_EQ(table[2].rgbRed, 7);
+        EXPECT_EQ(table[2].rgbBlue, 9);
+        EXPECT_EQ(table[3].rgbRed, 0);
+        EXPECT_EQ(GetDIBColorTable(s.dc, 3, 1, table), 0u);
+    }
     EXPECT_EQ(GetDIBColorTable(s.dc, 1, 1, table), 1u);
     EXPECT_EQ(table[0].rgbRed, 4);
-    EXPECT_EQ(GetDIBColorTable(s.dc, 3, 1, table), 0u);
 
     Section rgb;
     MakeSection(rgb, Shape(1, 1, 24), {0});
@@ -309,7 +318,7 @@ TEST(GdiDibSection, RefusesWhatItCannotHold) {
         DWORD compression;
         uint32_t masks[3];
         UINT usage;
-        HANDLE section;
+        uint32_t section; // a file mapping's handle value; 0 for none
     };
     const Case cases[] = {
         {"2 bits", 4, 4, 1, 2, BI_RGB, {}, DIB_RGB_COLORS, 0},
@@ -351,8 +360,15 @@ TEST(GdiDibSection, RefusesWhatItCannotHold) {
         {"too many pixels", 10000, -10000, 1, 8, BI_RGB, {}, DIB_RGB_COLORS, 0},
         {"most negative height", 4, INT32_MIN, 1, 8, BI_RGB, {}, DIB_RGB_COLORS, 0},
     };
+    // Masks the documentation asks to be contiguous and apart, and sizes past our layer's
+    // limits: Wine makes sections of them, our layer refuses them.
+    const std::set<std::string> wineMakes = {"overlapping masks", "split mask", "mask past 16 bits",
+                                             "too wide", "too many pixels"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (wineMakes.count(c.name) &&
+            test_support::SkippedUnderWine("Wine makes a section of bad masks or any size"))
+            continue;
         struct {
             BITMAPINFOHEADER h;
             uint32_t masks[3];
@@ -371,12 +387,11 @@ TEST(GdiDibSection, RefusesWhatItCannotHold) {
                                   0};
         std::memcpy(info.masks, c.masks, sizeof info.masks);
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(
-            CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), c.usage, &bits, c.section, 0),
-            0u);
+        EXPECT_FALSE(CreateDIBSection(0, reinterpret_cast<BITMAPINFO*>(&info), c.usage, &bits,
+                                      UlongToHandle(c.section), 0));
         EXPECT_EQ(bits, nullptr);
     }
-    EXPECT_EQ(CreateDIBSection(0, nullptr, DIB_RGB_COLORS, nullptr, 0, 0), 0u);
+    EXPECT_FALSE(CreateDIBSection(0, nullptr, DIB_RGB_COLORS, nullptr, 0, 0));
 }
 
 TEST(GdiDibSection, BigSectionsStartZeroedAlsoWhenTheirMemoryIsReused) {
@@ -387,7 +402,7 @@ TEST(GdiDibSection, BigSectionsStartZeroedAlsoWhenTheirMemoryIsReused) {
         info.bmiHeader = BITMAPINFOHEADER{40, side, side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         const HBITMAP b = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
-        ASSERT_NE(b, 0u);
+        ASSERT_TRUE(b);
         auto* words = static_cast<uint32_t*>(bits);
         const size_t n = size_t(side) * side;
         size_t nonzero = 0;

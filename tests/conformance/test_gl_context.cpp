@@ -4,6 +4,7 @@
 
 #include "gl_test_window.h"
 #include "lumora/platform/win32.h"
+#include "under_wine.h"
 
 using namespace platform;
 
@@ -39,8 +40,8 @@ TEST(PixelFormats, AnImpossibleRequestGetsTheNearestWorkingFormat) {
     EXPECT_TRUE(got.dwFlags & PFD_DOUBLEBUFFER);
     ASSERT_TRUE(SetPixelFormat(dc, format, &pfd));
     const HGLRC rc = wglCreateContext(dc);
-    ASSERT_NE(rc, 0u);
-    EXPECT_EQ(wglGetCurrentContext(), 0u) << "creating a context does not make it current";
+    ASSERT_TRUE(rc);
+    EXPECT_FALSE(wglGetCurrentContext()) << "creating a context does not make it current";
     ASSERT_TRUE(wglMakeCurrent(dc, rc));
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
@@ -53,9 +54,10 @@ TEST(PixelFormats, AnImpossibleRequestGetsTheNearestWorkingFormat) {
 TEST(PixelFormats, NoFormatMeansNoContext) {
     const HWND wnd = MakeWindow();
     const HDC dc = GetDC(wnd);
-    EXPECT_FALSE(SetPixelFormat(dc, 0, nullptr));
-    EXPECT_EQ(wglCreateContext(dc), 0u);
-    EXPECT_EQ(ChoosePixelFormat(0, nullptr), 0);
+    const char* const crashes = "Wine crashes on a pixel-format call without a descriptor";
+    UNLESS_WINE(crashes) EXPECT_FALSE(SetPixelFormat(dc, 0, nullptr));
+    EXPECT_FALSE(wglCreateContext(dc));
+    UNLESS_WINE(crashes) EXPECT_EQ(ChoosePixelFormat(0, nullptr), 0);
 }
 
 TEST(GlContext, DrawsAndSwapsAndSurvivesItsWindowBeingDestroyed) {

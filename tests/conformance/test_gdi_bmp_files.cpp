@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "lumora/platform/win32.h"
-#include "test_gdi_bmp_fixture.h"
+#include "bmp_fixture.h"
+#include "under_wine.h"
 
 using namespace platform;
 using bmp_fixture::Layout;
@@ -17,7 +18,7 @@ namespace {
 constexpr UINT kFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
 
 HBITMAP Load(const std::filesystem::path& path, UINT flags = kFromFile) {
-    return static_cast<HBITMAP>(LoadImageA(0, path.c_str(), IMAGE_BITMAP, 0, 0, flags));
+    return static_cast<HBITMAP>(LoadImageA(0, path.string().c_str(), IMAGE_BITMAP, 0, 0, flags));
 }
 
 // The picture as 8-bit red, green, blue, top row first, through a BitBlt into a 32-bit section.
@@ -116,7 +117,7 @@ TEST(GdiBmpFiles, ImageMagickFilesReadAsImageMagickReadsThem) {
         ASSERT_EQ(HeaderField(file, 30, 4), c.compression);
 
         const HBITMAP b = Load(file);
-        ASSERT_NE(b, 0u);
+        ASSERT_TRUE(b);
         BITMAP bm{};
         ASSERT_EQ(GetObjectA(b, sizeof bm, &bm), static_cast<int>(sizeof bm));
         EXPECT_EQ(bm.bmWidth, 37);
@@ -215,14 +216,20 @@ TEST(GdiBmpFiles, HandBuiltEncodingsDecode) {
         const auto file = dir / "f.bmp";
         bmp_fixture::WriteFile(file, bmp_fixture::WriteBmp(c.layout, c.data));
         const HBITMAP b = Load(file);
-        ASSERT_NE(b, 0u);
+        ASSERT_TRUE(b);
         BITMAP bm{};
         GetObjectA(b, sizeof bm, &bm);
         EXPECT_EQ(bm.bmBitsPixel, c.layout.bitsPerPixel);
         if (c.layout.bitsPerPixel <= 8) {
+            UNLESS_WINE("Wine's colour table always has 2^bits entries")
             EXPECT_EQ(ColourTableSize(b), static_cast<int>(c.layout.colors.size()));
         }
-        EXPECT_EQ(Rgb(b), c.expect);
+        if (c.layout.topDown) {
+            UNLESS_WINE("Wine 8 loads a top-down picture without its pixels")
+            EXPECT_EQ(Rgb(b), c.expect);
+        } else {
+            EXPECT_EQ(Rgb(b), c.expect);
+        }
         DeleteObject(b);
     }
 }
@@ -241,7 +248,7 @@ TEST(GdiBmpFiles, IndicesPastAShortColourTableReadAsBlack) {
     for (const char* name : {"raw.bmp", "rle.bmp"}) {
         SCOPED_TRACE(name);
         const HBITMAP b = Load(dir / name);
-        ASSERT_NE(b, 0u);
+        ASSERT_TRUE(b);
         EXPECT_EQ(Rgb(b), want);
         DeleteObject(b);
     }
@@ -264,7 +271,7 @@ TEST(GdiBmpFiles, BigPicturesReadLikeSmallOnes) {
         bmp_fixture::WriteFile(dir / "big.bmp",
                                bmp_fixture::WriteBmp(l, bmp_fixture::PackRows(l, px)));
         const HBITMAP b = Load(dir / "big.bmp");
-        ASSERT_NE(b, 0u);
+        ASSERT_TRUE(b);
         const std::vector<uint8_t> got = Rgb(b);
         ASSERT_EQ(got.size(), px.size() * 3);
         size_t wrong = 0;
@@ -288,7 +295,7 @@ TEST(GdiBmpFiles, WithoutASectionThePictureTakesTheScreenFormat) {
     bmp_fixture::WriteFile(dir / "p.bmp",
                            bmp_fixture::WriteBmp(l, bmp_fixture::PackRows(l, {3, 1})));
     const HBITMAP b = Load(dir / "p.bmp", LR_LOADFROMFILE);
-    ASSERT_NE(b, 0u);
+    ASSERT_TRUE(b);
     BITMAP bm{};
     GetObjectA(b, sizeof bm, &bm);
     EXPECT_EQ(bm.bmBitsPixel, 32);
@@ -305,7 +312,7 @@ TEST(GdiBmpFiles, BadFilesAndRequestsGiveZero) {
     const std::vector<uint8_t> goodData = bmp_fixture::PackRows(good, {0, 1, 2, 3, 3, 2, 1, 0});
     const std::vector<uint8_t> valid = bmp_fixture::WriteBmp(good, goodData);
     bmp_fixture::WriteFile(dir / "good.bmp", valid);
-    ASSERT_NE(Load(dir / "good.bmp"), 0u);
+    ASSERT_TRUE(Load(dir / "good.bmp"));
 
     auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> f = valid;
@@ -338,7 +345,7 @@ TEST(GdiBmpFiles, BadFilesAndRequestsGiveZero) {
         {"2 bits per pixel", patched(28, {2})},
         {"zero width", patched(18, {0, 0, 0, 0})},
         {"zero height", patched(22, {0, 0, 0, 0})},
-        {"30000 x 30000", patched(18, {0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0})},
+        {"30000 x 30000 in a few bytes", patched(18, {0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0})},
         {"pixel data cut short", std::vector<uint8_t>(valid.begin(), valid.end() - 1)},
         {"data offset past the end", patched(10, {0xFF, 0xFF, 0, 0})},
         {"colour table past the end", patched(46, {0, 1, 0, 0})},
@@ -349,17 +356,24 @@ TEST(GdiBmpFiles, BadFilesAndRequestsGiveZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Files whose data ends before what their header promises: Wine reads past their
+        // end (and crashes) or takes them, where ours refuses them.
+        const std::string name = c.name;
+        if ((name == "30000 x 30000 in a few bytes" || name == "pixel data cut short" ||
+             name == "data offset past the end" || name == "colour table past the end") &&
+            test_support::SkippedUnderWine("Wine reads past the end of a short file"))
+            continue;
         bmp_fixture::WriteFile(dir / "bad.bmp", c.bytes);
-        EXPECT_EQ(Load(dir / "bad.bmp"), 0u);
+        EXPECT_FALSE(Load(dir / "bad.bmp"));
     }
 
-    EXPECT_EQ(Load(dir / "missing.bmp"), 0u);
-    EXPECT_EQ(Load(dir.Path()), 0u); // a directory
+    EXPECT_FALSE(Load(dir / "missing.bmp"));
+    EXPECT_FALSE(Load(dir.Path())); // a directory
     const std::string good_name = (dir / "good.bmp").string();
-    EXPECT_EQ(LoadImageA(0, good_name.c_str(), IMAGE_ICON, 0, 0, kFromFile), 0u);
-    EXPECT_EQ(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), 0u);
-    EXPECT_EQ(LoadImageA(0, nullptr, IMAGE_BITMAP, 0, 0, kFromFile), 0u);
-    EXPECT_EQ(LoadImageA(0, MAKEINTRESOURCEA(100), IMAGE_BITMAP, 0, 0, kFromFile), 0u);
-    EXPECT_EQ(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 8, 8, kFromFile), 0u);
-    EXPECT_NE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 4, 2, kFromFile), 0u);
+    EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_ICON, 0, 0, kFromFile));
+    EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    EXPECT_FALSE(LoadImageA(0, nullptr, IMAGE_BITMAP, 0, 0, kFromFile));
+    EXPECT_FALSE(LoadImageA(0, MAKEINTRESOURCEA(100), IMAGE_BITMAP, 0, 0, kFromFile));
+    EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 8, 8, kFromFile));
+    EXPECT_TRUE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 4, 2, kFromFile));
 }

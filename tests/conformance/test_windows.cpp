@@ -26,6 +26,7 @@ LRESULT LoggingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void Register(const char* name) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = LoggingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = name;
     ASSERT_NE(RegisterClassA(&wc), 0);
 }
@@ -34,32 +35,34 @@ TEST(WindowClasses, AreFoundByNameAndRegisteredOnce) {
     Register("Alpha");
     WNDCLASSA again{};
     again.lpfnWndProc = LoggingProc;
+    again.hInstance = GetModuleHandleA(nullptr);
     again.lpszClassName = "ALPHA";
     EXPECT_EQ(RegisterClassA(&again), 0) << "class names ignore case";
+    // Found by the instance that registered it.
     WNDCLASSEXA info{};
-    ASSERT_TRUE(GetClassInfoExA(0, "alpha", &info));
+    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "alpha", &info));
     EXPECT_EQ(info.lpfnWndProc, &LoggingProc);
-    EXPECT_FALSE(GetClassInfoExA(0, "Missing", &info));
-    EXPECT_EQ(CreateWindowExA(0, "Missing", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u);
+    EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), "Missing", &info));
+    EXPECT_FALSE(CreateWindowExA(0, "Missing", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
 }
 
 TEST(Windows, CreateRunsWmCreateFirstAndDestroyReachesChildrenAfterTheirParent) {
     Register("Tree");
     const HWND top = CreateWindowExA(0, "Tree", "top", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
-    ASSERT_NE(top, 0u);
+    ASSERT_TRUE(top);
     const HWND child = CreateWindowExA(0, "Tree", "c", WS_CHILD | WS_VISIBLE, 5, 6, 20, 10, top,
-                                       static_cast<HMENU>(42), 0, nullptr);
-    ASSERT_NE(child, 0u);
+                                       static_cast<HMENU>(UlongToHandle(42)), 0, nullptr);
+    ASSERT_TRUE(child);
     EXPECT_EQ(GetParent(child), top);
     EXPECT_EQ(GetDlgCtrlID(child), 42);
     ASSERT_EQ(g_log.size(), 2u);
-    EXPECT_EQ(g_log[0], std::make_pair(top, WM_CREATE));
-    EXPECT_EQ(g_log[1], std::make_pair(child, WM_CREATE));
+    EXPECT_EQ(g_log[0], (std::pair<HWND, UINT>(top, WM_CREATE)));
+    EXPECT_EQ(g_log[1], (std::pair<HWND, UINT>(child, WM_CREATE)));
     g_log.clear();
     EXPECT_TRUE(DestroyWindow(top));
     ASSERT_GE(g_log.size(), 2u);
-    EXPECT_EQ(g_log[0], std::make_pair(top, WM_DESTROY));
-    EXPECT_EQ(g_log[1], std::make_pair(child, WM_DESTROY));
+    EXPECT_EQ(g_log[0], (std::pair<HWND, UINT>(top, WM_DESTROY)));
+    EXPECT_EQ(g_log[1], (std::pair<HWND, UINT>(child, WM_DESTROY)));
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(child));
     EXPECT_FALSE(DestroyWindow(top)) << "a stale handle fails, it does not crash";
@@ -67,15 +70,15 @@ TEST(Windows, CreateRunsWmCreateFirstAndDestroyReachesChildrenAfterTheirParent) 
 
 TEST(Windows, RefusedCreationGivesNoWindowAndChildrenNeedAParent) {
     Register("Refuse");
-    EXPECT_EQ(CreateWindowExA(0, "Refuse", "refuse", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u);
-    EXPECT_EQ(CreateWindowExA(0, "Refuse", "c", WS_CHILD, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u);
+    EXPECT_FALSE(CreateWindowExA(0, "Refuse", "refuse", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
+    EXPECT_FALSE(CreateWindowExA(0, "Refuse", "c", WS_CHILD, 0, 0, 10, 10, 0, 0, 0, nullptr));
 }
 
 TEST(Windows, ChildGeometryIsInScreenCoordinatesThroughItsParent) {
     Register("Geo");
     const HWND top = CreateWindowExA(0, "Geo", "top", WS_POPUP, 30, 40, 300, 200, 0, 0, 0, nullptr);
     const HWND child = CreateWindowExA(0, "Geo", "c", WS_CHILD, 10, 20, 50, 60, top,
-                                       static_cast<HMENU>(1), 0, nullptr);
+                                       static_cast<HMENU>(UlongToHandle(1)), 0, nullptr);
     RECT r{};
     ASSERT_TRUE(GetWindowRect(top, &r));
     const RECT topRect = r;
@@ -97,14 +100,16 @@ TEST(Windows, ChildGeometryIsInScreenCoordinatesThroughItsParent) {
 TEST(Windows, PropertiesAreNamedValuesThatReadZeroWhenMissing) {
     Register("Props");
     const HWND w = CreateWindowExA(0, "Props", "p", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    EXPECT_EQ(GetPropA(w, "A"), 0u);
-    EXPECT_TRUE(SetPropA(w, "A", 7));
-    EXPECT_TRUE(SetPropA(w, "A", 8));
-    EXPECT_EQ(GetPropA(w, "A"), 8u);
-    EXPECT_EQ(RemovePropA(w, "A"), 8u);
-    EXPECT_EQ(GetPropA(w, "A"), 0u);
-    EXPECT_EQ(RemovePropA(w, "A"), 0u);
-    EXPECT_FALSE(SetPropA(w + 999, "A", 1));
+    EXPECT_FALSE(GetPropA(w, "A"));
+    EXPECT_TRUE(SetPropA(w, "A", UlongToHandle(7)));
+    EXPECT_TRUE(SetPropA(w, "A", UlongToHandle(8)));
+    EXPECT_EQ(HandleToUlong(GetPropA(w, "A")), 8u);
+    EXPECT_EQ(HandleToUlong(RemovePropA(w, "A")), 8u);
+    EXPECT_FALSE(GetPropA(w, "A"));
+    EXPECT_FALSE(RemovePropA(w, "A"));
+    const HWND gone = CreateWindowExA(0, "Props", "gone", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+    EXPECT_FALSE(SetPropA(gone, "A", UlongToHandle(1)));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/src/gdi_internal.h"
 #include "lumora/platform/win32.h"
+#include "under_wine.h"
 
 using namespace platform;
 
@@ -46,7 +46,7 @@ std::vector<uint8_t> RegionBytes(HRGN rgn) {
 
 TEST(Regions, RectanglesAreHalfOpen) {
     const HRGN r = CreateRectRgn(3, 3, 1, 1); // corners in either order
-    ASSERT_NE(r, 0u);
+    ASSERT_TRUE(r);
     EXPECT_TRUE(PtInRegion(r, 1, 1));
     EXPECT_TRUE(PtInRegion(r, 2, 2));
     EXPECT_FALSE(PtInRegion(r, 3, 2));
@@ -121,23 +121,43 @@ TEST(Regions, ExtCreateRegionReadsOnlyWhatItIsGiven) {
     b.Add({5, 5, 5, 9}); // empty
     b.Add({9, 9, 7, 7}); // inverted
     const HRGN r = ExtCreateRegion(nullptr, b.Size(), b.Data());
-    ASSERT_NE(r, 0u);
+    ASSERT_TRUE(r);
     RECT box{};
     EXPECT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
     EXPECT_EQ(box.right, 4);
 
-    const XFORM identity{1, 0, 0, 1, 0, 0}, shift{1, 0, 0, 1, 5, 0};
-    EXPECT_NE(ExtCreateRegion(&identity, b.Size(), b.Data()), 0u);
-    EXPECT_EQ(ExtCreateRegion(&shift, b.Size(), b.Data()), 0u);
-    EXPECT_EQ(ExtCreateRegion(nullptr, b.Size(), nullptr), 0u);
-    EXPECT_EQ(ExtCreateRegion(nullptr, 31, b.Data()), 0u);
+    // The transform applies to the rectangles: moved by 5 and 2, and doubled across.
+    const XFORM identity{1, 0, 0, 1, 0, 0}, moved{1, 0, 0, 1, 5, 2}, wider{2, 0, 0, 1, 0, 0};
+    EXPECT_TRUE(ExtCreateRegion(&identity, b.Size(), b.Data()));
+    RegionBuffer one(1);
+    one.Add({0, 0, 4, 1});
+    const HRGN shifted = ExtCreateRegion(&moved, one.Size(), one.Data());
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(GetRgnBox(shifted, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 2);
+    EXPECT_EQ(box.right, 9);
+    EXPECT_TRUE(PtInRegion(shifted, 8, 2));
+    EXPECT_FALSE(PtInRegion(shifted, 2, 0));
+    const HRGN doubled = ExtCreateRegion(&wider, one.Size(), one.Data());
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(GetRgnBox(doubled, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 8);
+    DeleteObject(shifted);
+    DeleteObject(doubled);
+
+    EXPECT_FALSE(ExtCreateRegion(nullptr, b.Size(), nullptr));
+    // The header's own rules, and sizes that do not hold what the header claims: the
+    // documentation asks for them without saying what a call that breaks them gives.
+    const char* const lenient = "Wine makes a region from data that breaks the header's rules";
+    UNLESS_WINE(lenient) EXPECT_FALSE(ExtCreateRegion(nullptr, 31, b.Data()));
     // More rectangles claimed than the given size holds.
-    EXPECT_EQ(ExtCreateRegion(nullptr, b.Size() - 1, b.Data()), 0u);
+    UNLESS_WINE(lenient) EXPECT_FALSE(ExtCreateRegion(nullptr, b.Size() - 1, b.Data()));
     b.Data()->rdh.iType = 2;
-    EXPECT_EQ(ExtCreateRegion(nullptr, b.Size(), b.Data()), 0u);
+    UNLESS_WINE(lenient) EXPECT_FALSE(ExtCreateRegion(nullptr, b.Size(), b.Data()));
     b.Data()->rdh.iType = RDH_RECTANGLES;
     b.Data()->rdh.dwSize = 40;
-    EXPECT_EQ(ExtCreateRegion(nullptr, b.Size(), b.Data()), 0u);
+    UNLESS_WINE(lenient) EXPECT_FALSE(ExtCreateRegion(nullptr, b.Size(), b.Data()));
 
     // Touching rectangles of one row join into one.
     EXPECT_EQ(GetRgnBox(FromRects({{0, 0, 2, 1}, {2, 0, 4, 1}, {0, 1, 4, 2}}), &box), SIMPLEREGION);
@@ -147,7 +167,7 @@ TEST(Regions, ExtCreateRegionReadsOnlyWhatItIsGiven) {
     // No rectangles make an empty region, not a failure.
     RegionBuffer none(0);
     const HRGN empty = ExtCreateRegion(nullptr, none.Size(), none.Data());
-    ASSERT_NE(empty, 0u);
+    ASSERT_TRUE(empty);
     EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
 }
 
@@ -238,20 +258,4 @@ TEST(Regions, UnionsBuiltChunkByChunkMatchOneBuiltAtOnce) {
         at = from;
     }
     EXPECT_EQ(RegionBytes(result), wholeBytes);
-}
-
-TEST(Regions, MaskAndContainmentForTheWindowSide) {
-    const HRGN r = FromRects({{-2, -2, 2, 2}, {3, 1, 9, 2}});
-    EXPECT_TRUE(gdi::IsRegion(r));
-    EXPECT_FALSE(gdi::IsRegion(CreateCompatibleDC(0)));
-    EXPECT_TRUE(gdi::RegionContains(r, -2, -2));
-    EXPECT_FALSE(gdi::RegionContains(r, 2, 0));
-    const std::vector<uint8_t> mask = gdi::RegionMask(r, 5, 3);
-    const std::vector<uint8_t> want = {1, 1, 0, 0, 0, //
-                                       1, 1, 0, 1, 1, //
-                                       0, 0, 0, 0, 0};
-    EXPECT_EQ(mask, want);
-    DeleteObject(r);
-    EXPECT_FALSE(gdi::RegionContains(r, 0, 0));
-    EXPECT_EQ(gdi::RegionMask(r, 2, 1), std::vector<uint8_t>(2, 0));
 }
