@@ -1,5 +1,6 @@
 // Shared main of the test programs: boxes answered by the recorder, so the suite never
-// waits; on Linux, GL on SDL's offscreen driver, so it needs no display.
+// waits; on Linux, GL on SDL's offscreen driver, so it needs no display (but for the
+// tests of a display's own input).
 #include <cstdlib>
 #include <string>
 
@@ -24,7 +25,8 @@ void SetDefaultEnv(const char* name, const std::string& value) {
 
 int main(int argc, char** argv) {
 #if !defined(_WIN32)
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Tests of a display's own input run on one that their runner made (LUMORA_TEST_DISPLAY).
+    if (!std::getenv("LUMORA_TEST_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 #endif
     // Where fixtures live and where the build put the programs and the texture (the test
     // programs are built into that same folder).

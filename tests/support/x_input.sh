@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Input as a person gives it, for the tests that need the X display's own input:
+#   x_input.sh xdotool ARGS...        runs xdotool with these arguments
+#   x_input.sh keys-to TITLE KEYS...  waits (up to 30 s) for a mapped window of that title,
+#                                     gives it the keyboard and presses the keys in turn
+# With --done FILE first, the exit code is also written to FILE at the end (a Windows
+# program under Wine cannot wait for a Linux program it started, but can watch for a file).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+if [ "${1:-}" = --done ]; then
+  done_file="$2"
+  shift 2
+  trap 'status=$?; e2e_cleanup; echo "$status" >"$done_file.part" && mv "$done_file.part" "$done_file"' EXIT
+fi
+
+case "${1:-}" in
+xdotool)
+  shift
+  xdotool "$@"
+  ;;
+keys-to)
+  title="$2"
+  shift 2
+  win="$(wait_window "^$title\$")"
+  focus_window "$win"
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.3 # a person's pace: each key is seen before the next
+  done
+  ;;
+*)
+  echo "usage: x_input.sh xdotool ARGS... | keys-to TITLE KEYS..." >&2
+  exit 2
+  ;;
+esac
