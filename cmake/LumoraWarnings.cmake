@@ -4,7 +4,7 @@ function(lumora_warnings target)
     # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (its bug
     # 105329); the warning says nothing about our code.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-    # The same GCC, built for Windows, reports impossible bounds for the memcmp inside
-    # comparisons of std::vector<uint8_t> (a std::set of pictures) at -O2.
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<PLATFORM_ID:Windows>>:-Wno-stringop-overread>)
+    # Likewise impossible bounds for the memcmp inside comparisons of std::vector<uint8_t>
+    # (a std::set of pictures) at -O2.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overread>)
 endfunction()

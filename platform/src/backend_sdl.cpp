@@ -151,11 +151,11 @@ constexpr KeyCharacters CharacterTable[] = {
 // ---- cursors -----------------------------------------------------------------------------
 
 struct CursorShape {
-    uintptr_t idc;
+    LPCSTR idc; // the cursor's resource name
     SDL_SystemCursor shape;
 };
 // SDL has no up-arrow and no help shape; both show the arrow.
-constexpr CursorShape CursorTable[] = {
+const CursorShape CursorTable[] = {
     {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},       {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
     {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},         {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR},
     {IDC_UPARROW, SDL_SYSTEM_CURSOR_ARROW},     {IDC_SIZE, SDL_SYSTEM_CURSOR_SIZEALL},
@@ -516,7 +516,7 @@ void* CreateSystemCursor(uintptr_t idcKind) {
     if (!g_videoStarted) return nullptr;
     SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
     for (const CursorShape& c : CursorTable)
-        if (c.idc == idcKind) shape = c.shape;
+        if (reinterpret_cast<uintptr_t>(c.idc) == idcKind) shape = c.shape;
     return SDL_CreateSystemCursor(shape);
 }
 

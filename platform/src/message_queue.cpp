@@ -99,14 +99,18 @@ void QueueMouseMove(HWND wnd, WPARAM flags, LPARAM pos) {
     QueueInput(wnd, WM_MOUSEMOVE, flags, pos);
 }
 
-// An auto-repeat of the key whose press is the last key message pending counts in that
-// message's repeat count (bits 0-15) instead of queueing another.
+// An auto-repeat of the key whose repeat is the last key message pending counts in that
+// message's repeat count (bits 0-15) instead of queueing another. The press itself stays a
+// message of its own, as the system keeps it: it found the key up (bit 30 clear), its
+// repeats find it down.
 bool MergeRepeat(HWND wnd, UINT message, WPARAM vk) {
     constexpr uint32_t RepeatCountMask = 0xFFFFu;
+    constexpr uint32_t WasDownBit = 1u << 30;
     for (auto it = g_input.rbegin(); it != g_input.rend(); ++it) {
         if (!IsKeyMessage(it->msg.message)) continue;
         if (it->msg.message != message || it->msg.hwnd != wnd || it->msg.wParam != vk) return false;
         uint32_t lp = static_cast<uint32_t>(it->msg.lParam);
+        if (!(lp & WasDownBit)) return false;
         if ((lp & RepeatCountMask) == RepeatCountMask) return false;
         lp = (lp & ~RepeatCountMask) | ((lp & RepeatCountMask) + 1);
         it->msg.lParam = static_cast<LPARAM>(static_cast<int32_t>(lp));

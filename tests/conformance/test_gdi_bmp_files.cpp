@@ -363,6 +363,12 @@ TEST(GdiBmpFiles, BadFilesAndRequestsGiveZero) {
              name == "data offset past the end" || name == "colour table past the end") &&
             test_support::SkippedUnderWine("Wine reads past the end of a short file"))
             continue;
+        // Encodings the format rules out (a compressed top-down picture, RLE4 at 8 bits,
+        // overlapping masks, a JPEG where a bitmap is asked for): Wine takes them.
+        if ((name == "run-length top-down" || name == "RLE4 at 8 bits" ||
+             name == "overlapping masks" || name == "JPEG payload") &&
+            test_support::SkippedUnderWine("Wine takes encodings the format rules out"))
+            continue;
         bmp_fixture::WriteFile(dir / "bad.bmp", c.bytes);
         EXPECT_FALSE(Load(dir / "bad.bmp"));
     }
@@ -373,7 +379,9 @@ TEST(GdiBmpFiles, BadFilesAndRequestsGiveZero) {
     EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_ICON, 0, 0, kFromFile));
     EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     EXPECT_FALSE(LoadImageA(0, nullptr, IMAGE_BITMAP, 0, 0, kFromFile));
+    UNLESS_WINE("Wine reads a resource id given as a file name as text, and crashes")
     EXPECT_FALSE(LoadImageA(0, MAKEINTRESOURCEA(100), IMAGE_BITMAP, 0, 0, kFromFile));
+    UNLESS_WINE("Wine stretches the picture to a size asked for; ours gives only its own")
     EXPECT_FALSE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 8, 8, kFromFile));
     EXPECT_TRUE(LoadImageA(0, good_name.c_str(), IMAGE_BITMAP, 4, 2, kFromFile));
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The input queue as a slow program sees it under X: a program that takes nothing for a
 # while finds one mouse move per window for a whole drag (a button press keeps its place),
-# one key-down whose repeat count covers a held key's auto-repeats, no release for a key let
-# go in another window, and the context menu after a right click.
+# the press of a held key, then one key-down whose repeat count covers its auto-repeats, no
+# release for a key let go in another window, and the context menu after a right click.
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -59,16 +59,18 @@ WM_LBUTTONDOWN 50 50 1
 WM_MOUSEMOVE 150 100 1
 WM_LBUTTONUP 150 100 0"
 
-echo "-- a held key: one key-down and one character with the repeat count" >&2
+echo "-- a held key: the press, then one key-down and one character with the repeat count" >&2
 xdotool keydown a
 sleep 1
 xdotool keyup a
 got="$(take Probe)"
-count="$(sed -n 's/^WM_KEYDOWN 65 \([0-9]*\) 0$/\1/p' <<<"$got")"
+count="$(sed -n 's/^WM_KEYDOWN 65 \([0-9]*\) 1$/\1/p' <<<"$got")"
 [ -n "$count" ] && [ "$count" -gt 5 ] || fail "held key: no counted repeats in
 $got"
-expect_lines "held key" "$got" "WM_KEYDOWN 65 $count 0
-WM_CHAR 97 $count 0
+expect_lines "held key" "$got" "WM_KEYDOWN 65 1 0
+WM_CHAR 97 1 0
+WM_KEYDOWN 65 $count 1
+WM_CHAR 97 $count 1
 WM_KEYUP 65 1 1"
 
 echo "-- a key let go in another window stays down" >&2

@@ -21,7 +21,8 @@ TEST_F(TgaReader, LongFileNamesAreNeverShortened) {
     std::filesystem::create_directory(sub);
     const std::string longPath = sub + "/" + std::string(150, 'f') + ".tga";
     ASSERT_GT(longPath.size(), 255u);
-    Write(Tga(2, 1, 1, 24, {1, 2, 3}),
+    // One 24-bit pixel, written out whole (the header, then blue, green, red).
+    Write(Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3},
           std::string(200, 'd') + "/" + std::string(150, 'f') + ".tga");
     ASSERT_TRUE(Load(longPath));
     EXPECT_EQ(pixels_, (Bytes{3, 2, 1}));

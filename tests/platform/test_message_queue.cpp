@@ -280,17 +280,23 @@ TEST_F(Queue, PendingAutoRepeatsCountInOneKeyDownAndItsCharacter) {
     for (int i = 0; i < 40; ++i)
         test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
     test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, false);
+    // The press is a message of its own: it found the key up, its repeats find it down.
+    MSG press{};
+    ASSERT_TRUE(PeekMessageA(&press, 0, 0, 0, PM_REMOVE));
+    ExpectMessages({press}, {{WM_KEYDOWN, 'A', 1}});
+    EXPECT_EQ(static_cast<uint32_t>(press.lParam) & (1u << 30), 0u);
     MSG down{};
     ASSERT_TRUE(PeekMessageA(&down, 0, 0, 0, PM_REMOVE));
-    ExpectMessages({down}, {{WM_KEYDOWN, 'A', 41}});
-    EXPECT_EQ(static_cast<uint32_t>(down.lParam) & (1u << 30), 0u) << "it began with a press";
+    ExpectMessages({down}, {{WM_KEYDOWN, 'A', 40}});
+    EXPECT_NE(static_cast<uint32_t>(down.lParam) & (1u << 30), 0u);
     // One character message for the key-down taken, with its count, before the release.
     EXPECT_TRUE(TranslateMessage(&down));
-    ExpectMessages(TakeAll(), {{WM_CHAR, 'a', 41}, {WM_KEYUP, 'A', 1}});
+    ExpectMessages(TakeAll(), {{WM_CHAR, 'a', 40}, {WM_KEYUP, 'A', 1}});
 }
 
 TEST_F(Queue, RepeatsMergeOnlyWhileTheirKeyIsTheLastKeyPending) {
-    // A release, or another key, between them keeps every key message in its place.
+    // A release, or another key, between them keeps every key message in its place; so
+    // does a press, which repeats never join.
     test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true);
     test_support::PushKey(wnd, SDLK_b, SDL_SCANCODE_B, true);
     test_support::PushKey(wnd, SDLK_a, SDL_SCANCODE_A, true, 0, true);
@@ -305,7 +311,8 @@ TEST_F(Queue, RepeatsMergeOnlyWhileTheirKeyIsTheLastKeyPending) {
                                {WM_KEYDOWN, 'A', 3},
                                {WM_MOUSEMOVE, 9, 9},
                                {WM_KEYUP, 'A', 1},
-                               {WM_KEYDOWN, 'A', 2}});
+                               {WM_KEYDOWN, 'A', 1},
+                               {WM_KEYDOWN, 'A', 1}});
 }
 
 TEST_F(Queue, PostedMessagesAreNeverMergedAndComeBeforeInput) {

@@ -64,7 +64,7 @@ inline platform::HWND MakePrintingWindow(const char* title, int width, int heigh
         return DefWindowProcA(wnd, msg, wParam, lParam);
     };
     wc.lpszClassName = "ProbeWindow";
-    wc.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
+    wc.hCursor = LoadCursorA(0, IDC_ARROW);
     if (!RegisterClassA(&wc)) return 0;
     return CreateWindowExA(0, "ProbeWindow", title, WS_POPUP | WS_VISIBLE | WS_CAPTION,
                            CW_USEDEFAULT, CW_USEDEFAULT, width, height, 0, 0, 0, nullptr);
