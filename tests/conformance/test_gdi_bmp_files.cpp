@@ -88,6 +88,9 @@ std::vector<RGBQUAD> FourColours() {
 } // namespace
 
 TEST(GdiBmpFiles, ImageMagickFilesReadAsImageMagickReadsThem) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "ImageMagick runs on the build machine, out of a Windows program's reach";
+#endif
     if (!bmp_fixture::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
     bmp_fixture::ScratchDir dir;
     const auto src = dir / "src.png";
