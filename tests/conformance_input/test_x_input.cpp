@@ -26,7 +26,8 @@ LRESULT InputProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
-class XInput : public testing::Test {
+// Tests that drive the X display the windows are shown on.
+class OnXDisplay : public testing::Test {
   protected:
     void SetUp() override {
 #if defined(_WIN32)
@@ -34,6 +35,14 @@ class XInput : public testing::Test {
 #endif
         ASSERT_EQ(test_support::XInput("xdotool getmouselocation"), 0)
             << "xdotool cannot reach the display";
+    }
+};
+
+class XInput : public OnXDisplay {
+  protected:
+    void SetUp() override {
+        OnXDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         WNDCLASSA wc{};
         wc.lpfnWndProc = InputProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -176,14 +185,11 @@ TEST(WindowRectangles, AFrameTakesItsPlaceFromTheOuterSize) {
     }
 }
 
-class MessageBoxes : public testing::Test {
+class MessageBoxes : public OnXDisplay {
   protected:
     void SetUp() override {
-#if defined(_WIN32)
-        if (!test_support::UnderWine()) GTEST_SKIP() << "Windows itself has no X display to drive";
-#endif
-        ASSERT_EQ(test_support::XInput("xdotool getmouselocation"), 0)
-            << "xdotool cannot reach the display";
+        OnXDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         hooks::SetMessageBoxResponder(nullptr); // the real boxes, answered from the keyboard
     }
     // Shows a box and answers it with the keys, pressed in turn once it is up.
