@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -168,6 +169,8 @@ struct TGABlockReader {
 bool LoadTGA(TGATexture& Texture, const char* Filename) {
     if (!platform::RawFileOpen(FTGA, Filename)) {
         TGAMessage("Could not open texture file");
+        std::fprintf(stderr, "%s: %s\n", Filename ? Filename : "(no name)",
+                     platform::RawFileError(FTGA).c_str());
         return false;
     }
     if (platform::RawFileRead(FTGA, TGAHeader.Header, sizeof TGAHeader.Header) !=

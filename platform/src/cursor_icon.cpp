@@ -1,6 +1,5 @@
 // Cursors and icons: the system cursors by id, the generic application icon drawn by us,
 // and .cur/.ico files read by our own parser (BMP-coded images with their AND masks).
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "backend_sdl.h"
 #include "cursor_icon.h"
 #include "handles.h"
+#include "lumora/platform/files.h"
 #include "lumora/platform/win_window.h"
 
 namespace platform {
@@ -165,21 +165,19 @@ bool ParseCursorFile(const std::vector<uint8_t>& file, CursorIcon& out) {
     return true;
 }
 
+// No cursor or icon file is larger: 256 x 256 pixels of 32 bits for each of a few images.
+constexpr int64_t kMaxCursorFileBytes = int64_t{16} << 20;
+
 bool ReadWholeFile(const char* name, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    uint8_t block[4096];
-    size_t n = 0;
-    bool ok = true;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        out.insert(out.end(), block, block + n);
-        if (out.size() > (16u << 20)) { // no cursor is this large
-            ok = false;
-            break;
-        }
+    RawFile file;
+    if (!RawFileOpen(file, name)) return false;
+    const int64_t size = RawFileSize(file);
+    bool ok = size > 0 && size <= kMaxCursorFileBytes;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = RawFileRead(file, out.data(), out.size()) == out.size();
     }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
+    RawFileClose(file);
     return ok;
 }
 

@@ -1,36 +1,84 @@
-// Raw file access over POSIX descriptors: existence tests and counted block reads.
+// Files a user names, over POSIX descriptors: existence tests, opening regular files only,
+// and counted block reads.
 #include "lumora/platform/files.h"
+#include "file_kinds.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
+namespace {
+
+// The kind of a file that is not a regular one, from its mode.
+FileKind KindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return FileKind::Regular;
+    case S_IFDIR:
+        return FileKind::Directory;
+    case S_IFIFO:
+        return FileKind::Pipe;
+    case S_IFSOCK:
+        return FileKind::Socket;
+    case S_IFCHR:
+        return FileKind::CharacterDevice;
+    case S_IFBLK:
+        return FileKind::BlockDevice;
+    default:
+        return FileKind::Other;
+    }
+}
+
+bool Refuse(RawFile& file, int error, FileKind kind = FileKind::Regular) {
+    file.Fd = -1;
+    file.Error = error;
+    file.Refused = kind;
+    return false;
+}
+
+} // namespace
+
 bool FileExists(const char* path) {
     if (path == nullptr || *path == '\0') return false;
     struct stat st;
-    if (stat(path, &st) != 0) return false;
-    return !S_ISDIR(st.st_mode);
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool RawFileOpen(RawFile& file, const char* path) {
-    file.Fd = -1;
-    if (path == nullptr || *path == '\0') return false;
+    if (path == nullptr || *path == '\0') return Refuse(file, ENOENT);
+    // Looked at before opening: reading a FIFO waits for a writer, and opening some devices
+    // does something by itself (a watchdog starts counting, a tape rewinds).
+    struct stat st;
+    if (stat(path, &st) != 0) return Refuse(file, errno);
+    if (!S_ISREG(st.st_mode)) return Refuse(file, EINVAL, KindOf(st.st_mode));
+    // Non-blocking too, since the name may lead somewhere else by the time it is opened.
     int fd;
     do {
-        fd = open(path, O_RDONLY | O_CLOEXEC);
+        fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
-    // open() happily gives a descriptor for a directory; reading it would only fail later.
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd < 0) return Refuse(file, errno);
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
         close(fd);
-        return false;
+        return Refuse(file, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return Refuse(file, EINVAL, KindOf(st.st_mode));
     }
     file.Fd = fd;
+    file.Error = 0;
+    file.Refused = FileKind::Regular;
     return true;
+}
+
+std::string RawFileError(const RawFile& file) {
+    if (const char* kind = RefusedKindText(file.Refused)) return kind;
+    return file.Error != 0 ? std::strerror(file.Error) : "no error";
 }
 
 size_t RawFileRead(RawFile& file, void* buffer, size_t count) {

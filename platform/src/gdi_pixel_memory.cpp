@@ -1,15 +1,13 @@
 // Memory for pixels: zeroed blocks for pictures, and files read whole. Big blocks are
 // mapped and faulted in at once rather than one page fault at a time, and the last ones
 // released are kept for the next pictures.
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gdi_internal.h"
+#include "lumora/platform/files.h"
 
 namespace platform::gdi {
 
@@ -89,31 +87,18 @@ PixelMemory AllocatePixels(size_t bytes, bool zeroed) {
 
 PixelMemory ReadWholeFile(const char* path, size_t maxBytes, size_t* size) {
     *size = 0;
-    int fd;
-    do {
-        fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block us
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
-    struct stat st;
+    RawFile file;
+    if (!RawFileOpen(file, path)) return nullptr;
     PixelMemory out;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= maxBytes) {
+    const int64_t length = RawFileSize(file);
+    if (length > 0 && static_cast<uint64_t>(length) <= maxBytes) {
         // Read, not mapped: a mapping would tie the picture to a file that may change.
-        const size_t length = static_cast<size_t>(st.st_size);
-        out = AllocatePixels(length, false);
-        size_t done = 0;
-        while (out && done < length) {
-            const ssize_t n = read(fd, out.get() + done, length - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                out.reset();
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (out) *size = length;
+        const size_t bytes = static_cast<size_t>(length);
+        out = AllocatePixels(bytes, false);
+        if (out && RawFileRead(file, out.get(), bytes) != bytes) out.reset();
+        if (out) *size = bytes;
     }
-    close(fd);
+    RawFileClose(file);
     return out;
 }
 
