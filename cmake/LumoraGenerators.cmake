@@ -26,6 +26,7 @@ function(lumora_generator name source)
       SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/host
       BINARY_DIR ${LUMORA_HOST_TOOLS_DIR}
       CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DLUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -DLUMORA_VERSION=${PROJECT_VERSION}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       BUILD_BYPRODUCTS ${byproducts})

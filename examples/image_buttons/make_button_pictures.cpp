@@ -2,14 +2,20 @@
 // normal, a hover and a pressed 24-bit BMP, on magenta (255, 0, 255), the colour the
 // buttons cut away. Edges are hard on purpose: a pixel blended towards magenta would fall
 // outside the transparent range and show as a pink fringe.
+#include <getopt.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "lumora/version.h"
 
 namespace {
 
@@ -140,18 +146,64 @@ bool WriteBmp(const std::filesystem::path& path, int width, int height,
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        // A half-written picture would look finished to the next build.
+        const int error = errno;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        errno = error;
+    }
+    return ok;
+}
+
+constexpr const char* Usage = R"(Usage: make_button_pictures OUTPUT_FOLDER
+Writes the image-button example's pictures into OUTPUT_FOLDER (made if missing): a circle,
+a star and an arrow, each as a normal, a hover and a pressed 24-bit BMP on magenta.
+
+  -h, --help     this text
+      --version  the version of the program and its library
+
+Exit code 0 when every picture was written, 1 when one could not be, 2 on a bad command
+line.
+)";
+
+// What the project's tools do with a bad command line: the message, exit code 2.
+int BadUsage(const std::string& message) {
+    std::fprintf(stderr, "make_button_pictures: %s (see make_button_pictures --help)\n",
+                 message.c_str());
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_button_pictures OUTPUT_FOLDER\n");
-        return 2;
+    enum { Version = 256 };
+    const option options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, Version},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0; // the messages are our own
+    for (int code; (code = getopt_long(argc, argv, ":h", options, nullptr)) != -1;) {
+        if (code == 'h') {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (code == Version) {
+            std::puts("make_button_pictures (Lumora) " LUMORA_VERSION_STRING);
+            return 0;
+        }
+        if (optopt == 'h' || optopt == Version)
+            return BadUsage(std::string(optopt == 'h' ? "--help" : "--version") +
+                            " takes no value");
+        return BadUsage("unknown option " +
+                        (optopt ? std::string("-") + char(optopt) : std::string(argv[optind - 1])));
     }
-    const std::filesystem::path folder = argv[1];
+    if (argc - optind != 1)
+        return BadUsage(argc - optind == 0 ? "no output folder" : "one output folder only");
+    const std::filesystem::path folder = argv[optind];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (const Shape& s : Shapes()) {
@@ -165,7 +217,8 @@ int main(int argc, char** argv) {
                 }
             const std::filesystem::path path = folder / (std::string(s.name) + state + ".BMP");
             if (!WriteBmp(path, s.width, s.height, pixels)) {
-                std::fprintf(stderr, "make_button_pictures: cannot write %s\n", path.c_str());
+                std::fprintf(stderr, "make_button_pictures: cannot write %s: %s\n", path.c_str(),
+                             std::strerror(errno));
                 return 1;
             }
         }

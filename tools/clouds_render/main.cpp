@@ -53,14 +53,7 @@ std::string RenderFrames(const RenderOptions& options, const std::string& output
 
 int main(int argc, char** argv) {
     RenderOptions options;
-    if (auto e = ParseOptions(argc, argv, options); !e.empty()) {
-        std::fprintf(stderr, "clouds_render: %s\n", e.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(UsageText(argv[0]).c_str(), stdout);
-        return 0;
-    }
+    if (auto exit = ParseOptions(argc, argv, options)) return *exit;
 
     // The output is named from where the user stands, before any change of folder.
     std::error_code ec;
@@ -96,5 +89,11 @@ int main(int argc, char** argv) {
     }
 
     offscreen::CloseScene();
+    // The pictures are written, but not as the demo draws them: a failure all the same.
+    if (const std::string box = offscreen::FirstMessageBox(); !box.empty()) {
+        std::fprintf(stderr, "clouds_render: the pictures were drawn after a failure (%s)\n",
+                     box.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
-// Back-buffer readback, contact-sheet layout and PNG writing through stb.
+// Back-buffer readback, contact-sheet layout and PNG output (encoded by stb).
 #include "picture.h"
 
 #include <GL/gl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "output_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -76,14 +77,18 @@ std::string WritePng(const std::string& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3)
         return "cannot write " + path + ": no picture";
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
-                        picture.width * 3)) {
-        const int err = errno;
-        return "cannot write " + path +
-               (err ? std::string(": ") + std::strerror(err) : std::string());
-    }
-    return "";
+    // stb encodes into memory; the file itself is written where each error is seen, since
+    // stb's own file output ignores them.
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(),
+                                picture.width * 3))
+        return "cannot write " + path + ": the picture could not be encoded";
+    return tool_support::WriteWholeFile(path, png);
 }
 
 std::string NumberedPath(const std::string& path, int number) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "command_line.h"
+
 namespace clouds_render {
 
 namespace {
@@ -62,62 +64,32 @@ int DepthDragPixels(const RenderOptions& options) {
     return static_cast<int>(std::lround(-options.depth * 10.0 / DemoMouseSpeed));
 }
 
-std::string ParseOptions(int argc, char** argv, RenderOptions& options) {
+std::optional<int> ParseOptions(int argc, char** argv, RenderOptions& options) {
+    static constexpr command_line::Option Options[] = {
+        {"type", 't', "N"},    {"layer", 'l', "N"},         {"xrot", 'x', "DEG"},
+        {"yrot", 'y', "DEG"},  {"depth", 'd', "UNITS"},     {"size", 's', "WxH"},
+        {"frames", 'f', "N"},  {"every-frame", 0, nullptr}, {"output", 'o', "PATH"},
+        {"sheet", 0, nullptr},
+    };
     bool sizeGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (arg.starts_with("--")) {
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        const auto isFlag = [&](std::string_view shortName, std::string_view longName) {
-            return arg == longName || (!shortName.empty() && arg == shortName);
-        };
-        // Fetches the option's value from "--name=value" or the next argument.
-        std::string missing;
-        const auto takeValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) {
-                missing = std::string(arg) + ": a value is needed";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        const auto noValue = [&]() -> std::string {
-            return inlineValue ? std::string(arg) + " takes no value" : std::string();
-        };
-
-        if (isFlag("-h", "--help")) {
-            if (auto e = noValue(); !e.empty()) return e;
-            options.help = true;
-        } else if (isFlag("", "--sheet")) {
-            if (auto e = noValue(); !e.empty()) return e;
+    const auto onOption = [&](const command_line::Option& option, const char* text) -> std::string {
+        const std::string_view name = option.longName;
+        const std::string_view value = text ? text : "";
+        if (name == "sheet") {
             options.sheet = true;
-        } else if (isFlag("", "--every-frame")) {
-            if (auto e = noValue(); !e.empty()) return e;
+        } else if (name == "every-frame") {
             options.everyFrame = true;
-        } else if (isFlag("-t", "--type")) {
-            if (!takeValue()) return missing;
+        } else if (name == "type") {
             if (!ParseInt(value, options.type) || options.type < 1 || options.type > 7)
                 return "--type: a cloud-type key 1 to 7, not " + std::string(value);
-        } else if (isFlag("-l", "--layer")) {
-            if (!takeValue()) return missing;
+        } else if (name == "layer") {
             if (!ParseInt(value, options.layer) || options.layer < 0 || options.layer > 3)
                 return "--layer: 0 to 3 (layer 1, 2, 3, all three), not " + std::string(value);
-        } else if (isFlag("-x", "--xrot")) {
-            if (!takeValue()) return missing;
-            if (auto e = ParseAngle("--xrot", value, options.xRot); !e.empty()) return e;
-        } else if (isFlag("-y", "--yrot")) {
-            if (!takeValue()) return missing;
-            if (auto e = ParseAngle("--yrot", value, options.yRot); !e.empty()) return e;
-        } else if (isFlag("-d", "--depth")) {
-            if (!takeValue()) return missing;
+        } else if (name == "xrot") {
+            return ParseAngle("--xrot", value, options.xRot);
+        } else if (name == "yrot") {
+            return ParseAngle("--yrot", value, options.yRot);
+        } else if (name == "depth") {
             if (!ParseNumber(value, options.depth))
                 return "--depth: not a number: " + std::string(value);
             if (std::fabs(options.depth) > MaxDepth)
@@ -126,31 +98,33 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& options) {
             const double pixels = -options.depth * 10.0 / DemoMouseSpeed;
             if (std::fabs(pixels - std::round(pixels)) > 1e-6)
                 return "--depth: a right drag zooms 0.2 per pixel; give a multiple of 0.2";
-        } else if (isFlag("-s", "--size")) {
-            if (!takeValue()) return missing;
-            if (auto e = ParseSize(value, options.width, options.height); !e.empty()) return e;
+        } else if (name == "size") {
             sizeGiven = true;
-        } else if (isFlag("-f", "--frames")) {
-            if (!takeValue()) return missing;
+            return ParseSize(value, options.width, options.height);
+        } else if (name == "frames") {
             if (!ParseInt(value, options.frames) || options.frames < 1 ||
                 options.frames > MaxFrames)
                 return "--frames: 1 to " + std::to_string(MaxFrames) + ", not " +
                        std::string(value);
-        } else if (isFlag("-o", "--output")) {
-            if (!takeValue()) return missing;
+        } else if (name == "output") {
             if (value.empty()) return "--output: an empty path";
             options.output = std::string(value);
-        } else {
-            return "unknown option " + std::string(argv[i]) + " (see --help)";
         }
-    }
-    if (options.sheet && options.everyFrame) return "--every-frame cannot be used with --sheet";
-    if (options.sheet && options.type != 0) return "--type cannot be used with --sheet";
+        return "";
+    };
+    const std::string usage = UsageText(argv[0]);
+    const command_line::Tool tool{ToolName, usage.c_str(), 0, onOption, nullptr};
+    if (auto exit = command_line::Parse(argc, argv, tool, Options)) return exit;
+
+    if (options.sheet && options.everyFrame)
+        return command_line::Refuse(ToolName, "--every-frame cannot be used with --sheet");
+    if (options.sheet && options.type != 0)
+        return command_line::Refuse(ToolName, "--type cannot be used with --sheet");
     if (options.sheet && !sizeGiven) {
         options.width = 280;
         options.height = 210;
     }
-    return "";
+    return std::nullopt;
 }
 
 std::string UsageText(const char* program) {
@@ -177,10 +151,13 @@ mouse input goes through the library's message pump, one message per frame.
       --sheet        contact sheet of the seven cloud types, keys 1 2 3 4 on the top
                      row and 5 6 7 below, left to right, with small gaps
   -h, --help         this text
+      --version      the version of the program and its library
 
 The texture CloudsParticles4.tga is read from the current folder, or from the program's
 own folder when it is there instead; without it the clouds are untextured quads.
-Exit code 0 on success, 1 when rendering fails, 2 on a bad command line.
+Exit code 0 on success; 1 when rendering or writing fails (a picture that could not be
+written completely is removed) or when the texture file could not be read (the pictures
+are still written, untextured); 2 on a bad command line.
 )";
     return text;
 }

@@ -1,6 +1,7 @@
 // Command line of the offscreen renderer: what to show, how big, how many frames, where to.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace clouds_render {
@@ -21,11 +22,14 @@ struct RenderOptions {
     bool everyFrame = false; // write every one of those frames, numbered
     bool sheet = false;      // contact sheet of the seven types
     std::string output = "clouds.png";
-    bool help = false;
 };
 
-// Fills options from the arguments; on a bad argument returns its message, else "".
-std::string ParseOptions(int argc, char** argv, RenderOptions& options);
+constexpr const char* ToolName = "clouds_render";
+
+// Fills options from the arguments. Returns nothing when the picture is to be made, else
+// the exit code: 0 after --help or --version, 2 after a bad command line (its message
+// printed).
+std::optional<int> ParseOptions(int argc, char** argv, RenderOptions& options);
 
 // The --help text.
 std::string UsageText(const char* program);

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "command_line.h"
+#include "output_file.h"
 
 namespace {
 
@@ -185,7 +189,7 @@ void EncodeRow(const Pixel* row, int width, std::vector<uint8_t>& out) {
     }
 }
 
-bool WriteSheet(const char* path, const std::vector<Pixel>& sheet) {
+bool WriteSheet(const std::string& path, const std::vector<Pixel>& sheet) {
     std::vector<uint8_t> file = {
         0,
         0,
@@ -211,27 +215,35 @@ bool WriteSheet(const char* path, const std::vector<Pixel>& sheet) {
     for (int y = SHEET_HEIGHT - 1; y >= 0; --y)
         EncodeRow(&sheet[size_t(y) * SHEET_WIDTH], SHEET_WIDTH, file);
 
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) {
-        std::perror(path);
-        return false;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (std::fclose(f) != 0 || !written) {
-        std::perror(path);
-        std::remove(path);
+    if (auto e = tool_support::WriteWholeFile(path, file); !e.empty()) {
+        std::fprintf(stderr, "make_cloud_sprites: %s\n", e.c_str());
         return false;
     }
     return true;
 }
 
+constexpr const char* Usage = R"(Usage: make_cloud_sprites [OUTPUT.tga]
+Writes the cloud demo's sprite sheet, 8 x 4 soft cloud puffs on 1024 x 512 pixels, as a
+run-length encoded 32-bit TGA file: OUTPUT.tga, or CloudsParticles4.tga in the current
+folder. Every run writes the same bytes.
+
+  -h, --help     this text
+      --version  the version of the program and its library
+
+Exit code 0 when the file was written, 1 when it could not be (nothing is left behind),
+2 on a bad command line.
+)";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: make_cloud_sprites [output.tga]\n");
-        return 2;
-    }
-    const char* path = argc == 2 ? argv[1] : "CloudsParticles4.tga";
+    std::string path = "CloudsParticles4.tga";
+    const command_line::Tool tool{"make_cloud_sprites", Usage, 1, nullptr,
+                                  [&](const char* operand) -> std::string {
+                                      if (*operand == '\0') return "an empty output path";
+                                      path = operand;
+                                      return "";
+                                  }};
+    if (auto exit = command_line::Parse(argc, argv, tool, {})) return *exit;
     return WriteSheet(path, MakeSheet()) ? 0 : 1;
 }

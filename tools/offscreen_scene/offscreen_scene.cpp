@@ -13,8 +13,9 @@
 #include <system_error>
 
 #include "demo.h"
-#include "lumora/window.h"
+#include "lumora/platform/files.h"
 #include "lumora/platform/hooks.h"
+#include "lumora/window.h"
 #include "lumora/platform/win32.h"
 #include "startup_steps.h"
 
@@ -31,6 +32,7 @@ const char* g_whyFailed = "";     // what an early end by the library means; set
 bool g_libraryRunning = false;    // between Prepare and CloseScene; ends of the process
                                   // in there come from the library's fatal messages
 bool g_sceneOpen = false;         // the demo's window exists; OpenScene and CloseScene
+std::string g_firstMessageBox;    // "CAPTION: TEXT" of the first box; AnswerMessageBox
 
 // The window layer ends the process with exit code 0 after its fatal messages; for a tool
 // that is a failure, and scripts must see it as one.
@@ -42,27 +44,36 @@ void ExitFromInsideLibrary() {
 }
 
 int AnswerMessageBox(const platform::hooks::MessageBoxCall& box) {
-    std::fprintf(stderr, "%s: message box \"%s\": %s\n", g_tool,
-                 platform::hooks::Cp1252ToUtf8(box.caption).c_str(),
-                 platform::hooks::Cp1252ToUtf8(box.text).c_str());
+    const std::string shown =
+        platform::hooks::Cp1252ToUtf8(box.caption) + ": " + platform::hooks::Cp1252ToUtf8(box.text);
+    std::fprintf(stderr, "%s: message box %s\n", g_tool, shown.c_str());
     std::fflush(stderr);
+    if (g_firstMessageBox.empty()) g_firstMessageBox = shown;
     return (box.type & 0x0F) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
 }
 
 // The demo reads its texture from the current folder; the build puts it beside the programs.
+// A name there that is no regular file (a FIFO, say) is what the demo skips as missing.
 void FindTexture(const char* argv0) {
     const fs::path texture = CloudsDemo::TextureFile;
+    if (platform::FileExists(texture.c_str())) return;
     std::error_code ec;
-    if (fs::exists(texture, ec)) return;
+    const bool special = fs::exists(texture, ec);
+    const char* here = special ? "here is not a regular file" : "not found here";
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
     // Beside the program in a build; in share/lumora next to bin/ once installed.
     const fs::path dir = exe.parent_path();
     for (const fs::path& place : {dir, dir / ".." / "share" / "lumora"})
-        if (!dir.empty() && fs::exists(place / texture, ec) && chdir(place.c_str()) == 0) return;
-    std::fprintf(stderr,
-                 "%s: %s not found here or beside the program; the clouds are drawn untextured\n",
-                 g_tool, CloudsDemo::TextureFile);
+        if (!dir.empty() && platform::FileExists((place / texture).c_str()) &&
+            chdir(place.c_str()) == 0) {
+            if (special)
+                std::fprintf(stderr, "%s: %s %s; the one beside the program is used\n", g_tool,
+                             CloudsDemo::TextureFile, here);
+            return;
+        }
+    std::fprintf(stderr, "%s: %s %s, nor beside the program; the clouds are drawn untextured\n",
+                 g_tool, CloudsDemo::TextureFile, here);
 }
 
 bool MessagePending() {
@@ -131,6 +142,10 @@ std::string StillHeldInput() {
         }
     if (Lumora::LeftMouseDown || Lumora::RightMouseDown) held += "a mouse button is still down; ";
     return held;
+}
+
+std::string FirstMessageBox() {
+    return g_firstMessageBox;
 }
 
 int SceneWidth() {

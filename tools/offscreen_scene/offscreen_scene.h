@@ -28,6 +28,11 @@ std::string DrainMessages();
 // what is, ending in "; " (for a list of what differs from what was asked for).
 std::string StillHeldInput();
 
+// "CAPTION: TEXT" of the first message box the library showed, "" when none did. Here a box
+// always means that something failed (the texture could not be read, typically); the
+// tools still finish their work and then end with exit code 1.
+std::string FirstMessageBox();
+
 // Width and height of the window's drawing surface.
 int SceneWidth();
 int SceneHeight();

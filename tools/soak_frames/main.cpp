@@ -57,14 +57,7 @@ void Judge(const Sample& baseline, const Sample& s, Verdict& v) {
 
 int main(int argc, char** argv) {
     SoakOptions options;
-    if (auto e = ParseOptions(argc, argv, options); !e.empty()) {
-        std::fprintf(stderr, "soak_frames: %s\n", e.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(UsageText(argv[0]).c_str(), stdout);
-        return 0;
-    }
+    if (auto exit = ParseOptions(argc, argv, options)) return *exit;
 
     offscreen::Prepare("soak_frames", "the library ended the program; the run is incomplete",
                        argv[0]);
@@ -147,6 +140,10 @@ int main(int argc, char** argv) {
         std::printf("FAIL: GL names in use changed after the warm-up (first seen at frame %" PRId64
                     ")\n",
                     verdict.namesChangedAt);
+        ok = false;
+    }
+    if (const std::string box = offscreen::FirstMessageBox(); !box.empty()) {
+        std::printf("FAIL: the library reported a failure: %s\n", box.c_str());
         ok = false;
     }
     const int64_t cycles = drawn / CycleFrames;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+
+#include "command_line.h"
 
 namespace soak {
 
@@ -27,7 +30,7 @@ bool ParseWhole(const char* text, int64_t low, int64_t high, int64_t& value) {
 std::string UsageText(const char* program) {
     return std::string("Usage: ") + program +
            " [--frames N] [--width W] [--height H] [--report-every N] [--warmup N]\n"
-           "       [--rss-tolerance-kb K] [--rss-abort-kb A]\n"
+           "       [--rss-tolerance-kb K] [--rss-abort-kb A] [--help] [--version]\n"
            "Runs the cloud demo's frame loop offscreen with keys 1-7, S held and mouse drags\n"
            "arriving at a steady rate, and samples resident memory and the GL texture and\n"
            "display-list names in use. Exits 1 if either grows after the warm-up (memory by\n"
@@ -38,54 +41,47 @@ std::string UsageText(const char* program) {
            "fifth of the run up to 5000 frames.\n";
 }
 
-std::string ParseOptions(int argc, char** argv, SoakOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        struct Numeric {
-            const char* name;
-            int64_t low, high;
-        };
-        static constexpr Numeric Known[] = {
-            {"--frames", 1, MaxFrames},
-            {"--width", MinSide, MaxSide},
-            {"--height", MinSide, MaxSide},
-            {"--report-every", 1, MaxFrames},
-            {"--warmup", 0, MaxFrames},
-            {"--rss-tolerance-kb", 0, int64_t{1} << 30},
-            {"--rss-abort-kb", 1, int64_t{1} << 30},
-        };
-        const auto it = std::find_if(std::begin(Known), std::end(Known),
-                                     [&](const Numeric& k) { return name == k.name; });
-        if (it == std::end(Known)) return "unknown option " + name + " (try --help)";
-        if (i + 1 >= argc) return name + " needs a value";
+std::optional<int> ParseOptions(int argc, char** argv, SoakOptions& options) {
+    static constexpr command_line::Option Options[] = {
+        {"frames", 0, "N"},       {"width", 0, "W"},  {"height", 0, "H"},
+        {"report-every", 0, "N"}, {"warmup", 0, "N"}, {"rss-tolerance-kb", 0, "K"},
+        {"rss-abort-kb", 0, "A"},
+    };
+    // Every option is a whole number in a range, in the same order as Options.
+    struct Numeric {
+        int64_t low, high;
+        void (*store)(SoakOptions&, int64_t);
+    };
+    static constexpr Numeric Ranges[] = {
+        {1, MaxFrames, [](SoakOptions& o, int64_t v) { o.frames = v; }},
+        {MinSide, MaxSide, [](SoakOptions& o, int64_t v) { o.width = static_cast<int>(v); }},
+        {MinSide, MaxSide, [](SoakOptions& o, int64_t v) { o.height = static_cast<int>(v); }},
+        {1, MaxFrames, [](SoakOptions& o, int64_t v) { o.reportEvery = v; }},
+        {0, MaxFrames, [](SoakOptions& o, int64_t v) { o.warmup = v; }},
+        {0, int64_t{1} << 30, [](SoakOptions& o, int64_t v) { o.rssToleranceKb = v; }},
+        {1, int64_t{1} << 30, [](SoakOptions& o, int64_t v) { o.rssAbortKb = v; }},
+    };
+    static_assert(std::size(Ranges) == std::size(Options));
+    const auto onOption = [&](const command_line::Option& option, const char* text) -> std::string {
+        const Numeric& range = Ranges[&option - Options];
         int64_t value = 0;
-        if (!ParseWhole(argv[++i], it->low, it->high, value))
-            return name + " takes a whole number from " + std::to_string(it->low) + " to " +
-                   std::to_string(it->high) + ", not \"" + argv[i] + "\"";
-        if (name == "--frames")
-            options.frames = value;
-        else if (name == "--width")
-            options.width = static_cast<int>(value);
-        else if (name == "--height")
-            options.height = static_cast<int>(value);
-        else if (name == "--report-every")
-            options.reportEvery = value;
-        else if (name == "--warmup")
-            options.warmup = value;
-        else if (name == "--rss-tolerance-kb")
-            options.rssToleranceKb = value;
-        else
-            options.rssAbortKb = value;
-    }
+        if (!ParseWhole(text, range.low, range.high, value))
+            return std::string("--") + option.longName + " takes a whole number from " +
+                   std::to_string(range.low) + " to " + std::to_string(range.high) + ", not \"" +
+                   text + "\"";
+        range.store(options, value);
+        return "";
+    };
+    const std::string usage = UsageText(argv[0]);
+    const command_line::Tool tool{ToolName, usage.c_str(), 0, onOption, nullptr};
+    if (auto exit = command_line::Parse(argc, argv, tool, Options)) return exit;
+
     if (options.reportEvery == 0) options.reportEvery = std::max<int64_t>(1, options.frames / 10);
     if (options.warmup < 0) options.warmup = std::min(options.frames / 5, DefaultWarmupCap);
     if (options.warmup >= options.frames)
-        return "--warmup must be less than --frames, or nothing is left to watch";
-    return "";
+        return command_line::Refuse(
+            ToolName, "--warmup must be less than --frames, or nothing is left to watch");
+    return std::nullopt;
 }
 
 } // namespace soak

@@ -1,0 +1,18 @@
+// Writing a tool's output file so that a failure is never reported as success: every write
+// and the close are checked, and a regular file left half written is removed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tool_support {
+
+// Writes bytes as the whole content of path (created, or replaced). Returns "" once every
+// byte is written and the file closed; otherwise "cannot write PATH: REASON" with the
+// system's reason, and a regular file it made or cut short is removed. Other kinds of
+// file (a device, a FIFO the user reads from) are written to but never removed.
+std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+} // namespace tool_support
