@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
   doxygen desktop-file-utils
+  mount
 )
 case "${1:-}" in
 "") ;;

@@ -52,7 +52,8 @@ grep -q "cannot write /proc/version: " "$work/err" || fail "no reason given for 
 # A small file system that fills up halfway through the picture (mounting needs root).
 full=$work/full
 mkdir -p "$full"
-if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=128k tmpfs "$full" 2>/dev/null; then
+if [[ $(id -u) == 0 ]] && command -v mount >/dev/null &&
+    mount -t tmpfs -o size=128k tmpfs "$full"; then
     mounted=$full
     head -c 65536 /dev/zero >"$full/filler"
     run "$bin/clouds_render" -o "$full/clouds.png"
@@ -65,7 +66,7 @@ if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=128k tmpfs "$full" 2>/dev/null;
     [[ -e $full/sheet.tga ]] && fail "a partial sheet.tga was left on the full file system"
     umount "$full" && mounted=""
 else
-    echo "skipped: a full file system needs a tmpfs mount, which needs root"
+    echo "skipped: a full file system: mounting a small tmpfs needs root and mount(8)"
 fi
 
 # ---- a texture that cannot be read ----

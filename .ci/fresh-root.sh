@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# A fresh machine in CI: bootstraps a minimal Debian 12 root (mmdebstrap, variant apt) from
+# the Debian mirror this machine's apt uses, clones this checkout into it, and runs the
+# README's commands inside it with chroot as a new user types them: scripts/run-demo.sh
+# with no display (it must render the pictures and exit 0), then scripts/run-tests.sh
+# (every test must pass). Nothing of this machine goes in but the clone: the root installs
+# what it needs itself. Needs root (mmdebstrap in root mode, mount, chroot).
+#
+# FRESH_ROOT_DIR: where to make the root (default: a new folder under /var/tmp);
+# FRESH_ROOT_KEEP=1: keep it afterwards, to look inside; FRESH_ROOT_LOG_DIR: where the two
+# commands' whole output is kept (default build/ci).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+commit=$(git -C "$repo" rev-parse HEAD)
+suite=bookworm
+stage_start=$SECONDS
+step_start=$SECONDS
+
+log() { echo "fresh-root: $*"; }
+# Ends a step: its name and how long it took.
+step_done() {
+  log "$1: $((SECONDS - step_start)) s"
+  step_start=$SECONDS
+}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "fresh-root: needs root (mmdebstrap, mount, chroot)" >&2
+  exit 1
+fi
+missing=()
+command -v mmdebstrap >/dev/null || missing+=(mmdebstrap)
+command -v git >/dev/null || missing+=(git)
+if [ ${#missing[@]} -ne 0 ]; then
+  log "installing on this machine: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The same Debian mirror as this machine's apt: its source files that name the suite.
+mirrors=()
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && grep -Eq "^[^#]*\b$suite\b" "$f" && grep -Eq '^[^#]*https?://[^ ]*/debian' "$f" &&
+    mirrors+=("$f")
+done
+if [ ${#mirrors[@]} -eq 0 ]; then
+  echo "fresh-root: no Debian $suite source in /etc/apt to bootstrap from" >&2
+  exit 1
+fi
+
+root=${FRESH_ROOT_DIR:-$(mktemp -d /var/tmp/lumora-fresh-root.XXXXXX)}
+logs=${FRESH_ROOT_LOG_DIR:-$repo/build/ci}
+mkdir -p "$logs"
+mounts=() # mount points in the order they were mounted; unmounted in reverse
+
+# Processes still running inside the root (a test's leftover X server) would keep its
+# mounts busy; they were started in there by this script, so they are ended here.
+end_processes_inside() {
+  local link pid
+  for link in /proc/[0-9]*/root; do
+    pid=${link#/proc/}
+    pid=${pid%/root}
+    [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null || true
+  done
+}
+
+still_mounted_under_root() {
+  awk -v r="$root" '$2 == r || index($2, r "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts
+}
+
+cleanup() {
+  local status=$? i
+  step_start=$SECONDS
+  end_processes_inside
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[$i]}" 2>/dev/null || { sleep 1 && umount "${mounts[$i]}"; } ||
+      log "could not unmount ${mounts[$i]}"
+  done
+  if still_mounted_under_root; then
+    log "something is still mounted under $root; it is left in place" >&2
+    status=1
+  elif [ "${FRESH_ROOT_KEEP:-0}" = 1 ]; then
+    log "the root is kept in $root"
+  else
+    # --one-file-system: never into anything mounted, whatever happened above.
+    rm -rf --one-file-system "$root"
+  fi
+  step_done "unmount and clean up"
+  log "total $((SECONDS - stage_start)) s"
+  exit "$status"
+}
+trap cleanup EXIT
+
+log "bootstrapping Debian $suite into $root from ${mirrors[*]}"
+# The root keeps apt's view of the mirror (a snapshot's Release file may be past its date).
+mmdebstrap --quiet --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
+  "$suite" "$root" "${mirrors[@]}"
+step_done "bootstrap"
+
+# A clone of this checkout's commit, where a user would keep it: their home folder.
+git clone --quiet --no-local "$repo" "$root/root/lumora"
+git -C "$root/root/lumora" checkout --quiet --detach "$commit"
+step_done "clone of $commit"
+
+mount -t proc proc "$root/proc" && mounts+=("$root/proc")
+# The machine's devices, kept private so that nothing mounted below shows on the host.
+mount --bind /dev "$root/dev" && mounts+=("$root/dev")
+mount --make-private "$root/dev"
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp" && mounts+=("$root/tmp")
+step_done "mounts"
+
+# A login's environment and nothing of CI's: no display, no build settings.
+inside() {
+  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c "cd /root/lumora && $1"
+}
+
+failed=()
+log "run: scripts/run-demo.sh (no display)"
+set +e
+inside scripts/run-demo.sh 2>&1 | tee "$logs/run-demo.log"
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  failed+=("run-demo.sh exited $status")
+else
+  pictures=$(inside 'ls build/pictures/*.png 2>/dev/null | wc -l')
+  if [ "$pictures" -ge 5 ]; then
+    log "run-demo.sh rendered $pictures pictures and exited 0"
+  else
+    failed+=("run-demo.sh exited 0 but rendered $pictures pictures, not 5")
+  fi
+fi
+step_done "run-demo.sh"
+
+log "run: scripts/run-tests.sh"
+set +e
+inside scripts/run-tests.sh 2>&1 | tee "$logs/run-tests.log"
+status=${PIPESTATUS[0]}
+set -e
+[ "$status" -eq 0 ] || failed+=("run-tests.sh exited $status")
+step_done "run-tests.sh"
+
+if [ ${#failed[@]} -ne 0 ]; then
+  log "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+log "the README's commands work on a fresh Debian $suite"
