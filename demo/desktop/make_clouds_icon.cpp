@@ -2,16 +2,15 @@
 // ground, in a rounded square, at any size, as a PNG with alpha. Pure arithmetic, so every
 // build gives the same pictures.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "command_line.h"
+#include "output_file.h"
 
 namespace {
 
@@ -103,26 +102,40 @@ std::vector<uint8_t> DrawIcon(int size) {
     return rgba;
 }
 
+constexpr const char* Usage = R"(Usage: make_clouds_icon SIZE OUTPUT.png
+Draws the cloud demo's desktop icon, SIZE x SIZE pixels (8 to 1024), as a PNG with alpha.
+
+  -h, --help     this text
+      --version  the version of the program and its library
+
+Exit code 0 when the picture was written, 1 when it could not be (nothing is left behind),
+2 on a bad command line.
+)";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SIZE OUTPUT.png\n", argv[0]);
-        return 2;
-    }
-    char* end = nullptr;
-    const long size = std::strtol(argv[1], &end, 10);
-    if (*argv[1] == '\0' || *end != '\0' || size < MIN_SIZE || size > MAX_SIZE) {
-        std::fprintf(stderr, "make_clouds_icon: size '%s' is not a whole number from %d to %d\n",
-                     argv[1], MIN_SIZE, MAX_SIZE);
-        return 2;
-    }
-    const int side = static_cast<int>(size);
+    int side = 0;
+    std::string output;
+    const command_line::Tool tool{
+        "make_clouds_icon", Usage, 2, nullptr, [&](const char* operand) -> std::string {
+            if (side == 0) {
+                char* end = nullptr;
+                const long size = std::strtol(operand, &end, 10);
+                if (*operand == '\0' || *end != '\0' || size < MIN_SIZE || size > MAX_SIZE)
+                    return std::string("size '") + operand + "' is not a whole number from " +
+                           std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE);
+                side = static_cast<int>(size);
+            } else {
+                output = operand;
+            }
+            return "";
+        }};
+    if (auto exit = command_line::Parse(argc, argv, tool, {})) return *exit;
+    if (output.empty()) return command_line::Refuse(tool.name, "expected SIZE and OUTPUT.png");
     const std::vector<uint8_t> rgba = DrawIcon(side);
-    errno = 0;
-    if (!stbi_write_png(argv[2], side, side, 4, rgba.data(), side * 4)) {
-        std::fprintf(stderr, "make_clouds_icon: cannot write %s: %s\n", argv[2],
-                     errno ? std::strerror(errno) : "write failed");
+    if (auto e = tool_support::WritePngFile(output, side, side, 4, rgba.data()); !e.empty()) {
+        std::fprintf(stderr, "make_clouds_icon: %s\n", e.c_str());
         return 1;
     }
     return 0;

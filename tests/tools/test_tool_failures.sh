@@ -40,10 +40,13 @@ grep -q "cannot write /dev/full: No space left on device" "$work/err" ||
 grep -q "^wrote" "$work/out" && fail "clouds_render -o /dev/full claimed to have written it"
 [[ -c /dev/full ]] || fail "/dev/full is gone"
 
-run "$bin/make_cloud_sprites" /dev/full
-((rc == 1)) || fail "make_cloud_sprites /dev/full exited $rc, not 1"
-grep -q "cannot write /dev/full: No space left on device" "$work/err" ||
-    fail "make_cloud_sprites /dev/full said '$(cat "$work/err")'"
+for writer in "make_cloud_sprites /dev/full" "make_clouds_icon 64 /dev/full"; do
+    # shellcheck disable=SC2086
+    run "$bin"/$writer
+    ((rc == 1)) || fail "$writer exited $rc, not 1"
+    grep -q "cannot write /dev/full: No space left on device" "$work/err" ||
+        fail "$writer said '$(cat "$work/err")'"
+done
 
 run "$bin/clouds_render" -s 64x48 -o /proc/version
 ((rc == 1)) || fail "clouds_render -o /proc/version exited $rc, not 1"

@@ -14,7 +14,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in clouds_render soak_frames make_cloud_sprites make_button_pictures; do
+for tool in clouds_render soak_frames make_cloud_sprites make_button_pictures make_clouds_icon; do
     "$bin/$tool" --help >"$work/out" 2>"$work/err"
     rc=$?
     ((rc == 0)) || fail "$tool --help exited $rc"

@@ -1,4 +1,4 @@
-// Back-buffer readback, contact-sheet layout and PNG output (encoded by stb).
+// Back-buffer readback, contact-sheet layout and PNG output.
 #include "picture.h"
 
 #include <GL/gl.h>
@@ -8,9 +8,6 @@
 #include <filesystem>
 
 #include "output_file.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace clouds_render {
 
@@ -77,18 +74,7 @@ std::string WritePng(const std::string& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3)
         return "cannot write " + path + ": no picture";
-    // stb encodes into memory; the file itself is written where each error is seen, since
-    // stb's own file output ignores them.
-    std::vector<uint8_t> png;
-    const auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(),
-                                picture.width * 3))
-        return "cannot write " + path + ": the picture could not be encoded";
-    return tool_support::WriteWholeFile(path, png);
+    return tool_support::WritePngFile(path, picture.width, picture.height, 3, picture.rgb.data());
 }
 
 std::string NumberedPath(const std::string& path, int number) {

@@ -8,6 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 namespace tool_support {
 
@@ -44,6 +48,21 @@ std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> byt
     // Only a regular file is ours to remove; a device or a FIFO named by the user stays.
     if (regular) unlink(path.c_str());
     return Failure(path, error);
+}
+
+std::string WritePngFile(const std::string& path, int width, int height, int channels,
+                         const uint8_t* pixels) {
+    // stb encodes into memory; the file itself is written where each error is seen, since
+    // stb's own file output ignores them.
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, channels, pixels, width * channels))
+        return "cannot write " + path + ": the picture could not be encoded";
+    return WriteWholeFile(path, png);
 }
 
 } // namespace tool_support
