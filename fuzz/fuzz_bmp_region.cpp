@@ -1,31 +1,19 @@
 // libFuzzer target for BMP loading and bitmap-to-region: any bytes, as a file, give either
 // 0 with nothing left behind, or a region inside the picture that is the only object made.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "../platform/src/gdi_internal.h"
+#include "input_file.h"
 #include "lumora/image_button.h"
 #include "lumora/platform/win32.h"
 
 namespace {
 
-int g_file = -1; // in-memory file that holds the current input
-char g_path[64]; // its name as the loader opens it
-
 // Pictures above this many pixels are within the loader's limits but make every run take
 // seconds and hundreds of megabytes (a few bytes of RLE can declare them); the loader treats
 // them like any other size, so they are left out here.
 constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
-
-bool Setup() {
-    g_file = memfd_create("fuzz_bmp_region", 0);
-    if (g_file < 0) std::abort();
-    std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
-    return true;
-}
 
 int64_t DeclaredPixels(const uint8_t* d, size_t size) {
     if (size < 26) return 0;
@@ -41,16 +29,14 @@ int64_t DeclaredPixels(const uint8_t* d, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
     if (DeclaredPixels(data, size) > kMaxFuzzPixels) return -1;
-    if (ftruncate(g_file, 0) != 0 || pwrite(g_file, data, size, 0) != ssize_t(size)) std::abort();
+    const char* path = fuzz::InputAsFile(data, size);
 
     const size_t objects = platform::gdi::LiveGdiObjects();
     const size_t blocks = platform::gdi::LiveGlobalBlocks();
 
     platform::HPALETTE pal = 0;
-    const platform::HBITMAP bmp = Lumora::LoadBMPFromFile(g_path, pal);
+    const platform::HBITMAP bmp = Lumora::LoadBMPFromFile(path, pal);
     platform::BITMAP bm{};
     if (bmp) {
         if (!pal || platform::GetObjectA(bmp, sizeof bm, &bm) != sizeof bm) std::abort();
@@ -66,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (platform::gdi::LiveGdiObjects() != objects) std::abort();
 
-    const platform::HRGN rgn = Lumora::BitmapToRegion(g_path, 0x00FF00FF, 1);
+    const platform::HRGN rgn = Lumora::BitmapToRegion(path, 0x00FF00FF, 1);
     if (bool(rgn) != bool(bmp)) std::abort(); // same file, same verdict
     if (rgn) {
         if (platform::gdi::LiveGdiObjects() != objects + 1) std::abort();

@@ -1,12 +1,10 @@
 // libFuzzer target for the TGA reader: any bytes, as a file, give either an image of the
 // declared size or exactly one message and false, with the file closed either way.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include "input_file.h"
 #include "lumora/textures.h"
 #include "lumora/platform/hooks.h"
 #include "lumora/platform/win_types.h"
@@ -14,8 +12,6 @@
 namespace {
 
 int g_boxes = 0; // message boxes shown during the current input
-int g_file = -1; // in-memory file that holds the current input
-char g_path[64]; // its name as the reader opens it
 
 // Declared sizes above this are within the reader's limits but make the pixel buffer a
 // multi-gigabyte allocation that libFuzzer's malloc limit reports as a crash; the reader
@@ -27,9 +23,6 @@ bool Setup() {
         ++g_boxes;
         return platform::IDOK;
     });
-    g_file = memfd_create("fuzz_tga", 0);
-    if (g_file < 0) std::abort();
-    std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
     return true;
 }
 
@@ -45,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (data[2] == 10 && bytes > kMaxFuzzImageBytes && bytes <= UINT32_MAX) return -1;
     }
 
-    if (ftruncate(g_file, 0) != 0 || pwrite(g_file, data, size, 0) != ssize_t(size)) std::abort();
+    const char* path = fuzz::InputAsFile(data, size);
 
     g_boxes = 0;
     Lumora::TGATexture texture = {};
-    const bool loaded = Lumora::LoadTGA(texture, g_path);
+    const bool loaded = Lumora::LoadTGA(texture, path);
 
     if (Lumora::FTGA.Fd != -1) std::abort(); // the file must be closed on every path
     if (loaded) {

@@ -6,19 +6,9 @@
 # $1 is the build's bin folder.
 set -u
 bin=$(cd "${1:?usage: test_tool_failures.sh BIN_DIR}" && pwd)
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mounted=""
-cleanup() {
-    [[ -n $mounted ]] && umount "$mounted"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+before_cleanup() { [[ -z $mounted ]] || umount "$mounted"; }
 
 # Runs a tool in a folder with a bound on its time, so that a tool that blocks fails
 # instead of hanging the suite; leaves its exit code in rc, its output in $work/out and its
@@ -102,8 +92,4 @@ for kind in fifo socket device; do
         fail "clouds_render did not say the $kind is not a texture: $(cat "$work/err")"
 done
 
-if ((failures)); then
-    echo "test_tool_failures: $failures failure(s)"
-    exit 1
-fi
-echo "test_tool_failures: all checks passed"
+finish test_tool_failures

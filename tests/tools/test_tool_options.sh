@@ -5,14 +5,7 @@
 set -u
 bin=$(cd "${1:?usage: test_tool_options.sh BIN_DIR VERSION}" && pwd)
 version=${2:?usage: test_tool_options.sh BIN_DIR VERSION}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in clouds_render soak_frames make_cloud_sprites make_button_pictures make_clouds_icon; do
     "$bin/$tool" --help >"$work/out" 2>"$work/err"
@@ -55,8 +48,4 @@ cmp -s "$work/sheet.tga" "$bin/CloudsParticles4.tga" || fail "make_cloud_sprites
 "$bin/make_button_pictures" "$work/buttons" || fail "make_button_pictures FOLDER exited $?"
 (($(find "$work/buttons" -name '*.BMP' | wc -l) == 9)) || fail "make_button_pictures did not write 9 pictures"
 
-if ((failures)); then
-    echo "test_tool_options: $failures failure(s)"
-    exit 1
-fi
-echo "test_tool_options: all checks passed"
+finish test_tool_options
