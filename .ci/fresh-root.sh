@@ -89,6 +89,9 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+# Interrupted or stopped, it still unmounts: the exit runs the cleanup.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 log "bootstrapping Debian $suite into $root from ${mirrors[*]}"
 # The root keeps apt's view of the mirror (a snapshot's Release file may be past its date).
@@ -116,11 +119,20 @@ inside() {
     /bin/bash -c "cd /root/lumora && $1"
 }
 
+# Runs a command inside, its output to the log and here. In the background and waited for,
+# so that a signal to this script is handled at once, not when the command ends.
+run_inside() {
+  local log=$1 command=$2 pid
+  inside "$command" > >(tee "$log") 2>&1 &
+  pid=$!
+  wait "$pid"
+}
+
 failed=()
 log "run: scripts/run-demo.sh (no display)"
 set +e
-inside scripts/run-demo.sh 2>&1 | tee "$logs/run-demo.log"
-status=${PIPESTATUS[0]}
+run_inside "$logs/run-demo.log" scripts/run-demo.sh
+status=$?
 set -e
 if [ "$status" -ne 0 ]; then
   failed+=("run-demo.sh exited $status")
@@ -136,8 +148,8 @@ step_done "run-demo.sh"
 
 log "run: scripts/run-tests.sh"
 set +e
-inside scripts/run-tests.sh 2>&1 | tee "$logs/run-tests.log"
-status=${PIPESTATUS[0]}
+run_inside "$logs/run-tests.log" scripts/run-tests.sh
+status=$?
 set -e
 [ "$status" -eq 0 ] || failed+=("run-tests.sh exited $status")
 step_done "run-tests.sh"
