@@ -6,9 +6,9 @@
 # (every test must pass). Nothing of this machine goes in but the clone: the root installs
 # what it needs itself. Needs root (mmdebstrap in root mode, mount, chroot).
 #
-# FRESH_ROOT_DIR: where to make the root (default: a new folder under /var/tmp);
-# FRESH_ROOT_KEEP=1: keep it afterwards, to look inside; FRESH_ROOT_LOG_DIR: where the two
-# commands' whole output is kept (default build/ci).
+# The root is made in a new folder under /var/tmp. FRESH_ROOT_KEEP=1: keep it afterwards, to
+# look inside; FRESH_ROOT_LOG_DIR: where the two commands' whole output is kept (default
+# build/ci).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,7 +47,7 @@ if [ ${#mirrors[@]} -eq 0 ]; then
   exit 1
 fi
 
-root=${FRESH_ROOT_DIR:-$(mktemp -d /var/tmp/lumora-fresh-root.XXXXXX)}
+root=$(mktemp -d /var/tmp/lumora-fresh-root.XXXXXX)
 logs=${FRESH_ROOT_LOG_DIR:-$repo/build/ci}
 mkdir -p "$logs"
 mounts=() # mount points in the order they were mounted; unmounted in reverse
