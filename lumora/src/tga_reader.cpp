@@ -169,7 +169,7 @@ struct TGABlockReader {
 bool LoadTGA(TGATexture& Texture, const char* Filename) {
     if (!platform::RawFileOpen(FTGA, Filename)) {
         TGAMessage("Could not open texture file");
-        std::fprintf(stderr, "%s: %s\n", Filename ? Filename : "(no name)",
+        std::fprintf(stderr, "Reason: %s: %s\n", Filename ? Filename : "(no name)",
                      platform::RawFileError(FTGA).c_str());
         return false;
     }

@@ -11,7 +11,7 @@ quick_exit=15 # seconds from Escape to the end of the process, on a loaded machi
 
 # A demo stuck in open() answers no signal but SIGKILL; never leave one behind.
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; e2e_cleanup' EXIT
+trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; e2e_cleanup' EXIT
 
 start_xvfb 1024x768
 for kind in fifo socket device; do
@@ -36,6 +36,7 @@ for kind in fifo socket device; do
   xdotool key Escape
   echo "$kind: Escape pressed"
   expect_exit_zero "$pid" "$quick_exit"
+  pid=""
   [ -z "$(find_windows '^ERROR$')" ] || fail "$kind: a message box was shown for it"
   echo "$kind: window shown, ended on Escape"
 done
