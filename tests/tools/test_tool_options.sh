@@ -7,7 +7,8 @@ bin=$(cd "${1:?usage: test_tool_options.sh BIN_DIR VERSION}" && pwd)
 version=${2:?usage: test_tool_options.sh BIN_DIR VERSION}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in clouds_render soak_frames make_cloud_sprites make_button_pictures make_clouds_icon; do
+for tool in clouds_render soak_frames make_cloud_sprites make_button_pictures make_clouds_icon \
+    measure_file_memory; do
     "$bin/$tool" --help >"$work/out" 2>"$work/err"
     rc=$?
     ((rc == 0)) || fail "$tool --help exited $rc"
