@@ -14,12 +14,14 @@
 
 namespace {
 
-// Resident pages of one layer, asked of the kernel without touching the layer.
+// Resident pages of one layer, asked of the kernel without touching the layer. Only the
+// pages wholly inside it: the first and the last may also hold other globals, which the
+// program writes (where they lie depends on the build, sanitizers' padding among others).
 size_t ResidentPages(const void* begin, size_t bytes) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = reinterpret_cast<uintptr_t>(begin) / page * page;
-    const uintptr_t last = reinterpret_cast<uintptr_t>(begin) + bytes;
-    const size_t pages = (last - first + page - 1) / page;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) / page * page;
+    const size_t pages = (last - first) / page;
     std::vector<unsigned char> resident(pages);
     if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
         return SIZE_MAX;
