@@ -112,9 +112,10 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm" && mounts+=("$roo
 mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp" && mounts+=("$root/tmp")
 step_done "mounts"
 
-# A login's environment and nothing of CI's: no display, no build settings.
+# A login's environment and nothing of CI's: no display, no build settings; the locale a
+# fresh Debian 12 machine starts with (C.UTF-8 is built into its C library).
 inside() {
-  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb \
+  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     /bin/bash -c "cd /root/lumora && $1"
 }
