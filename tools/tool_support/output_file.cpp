@@ -8,14 +8,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace tool_support {
 
 namespace {
+
+// Created or cut short, for writing only; no terminal may become ours by it, and the
+// descriptor is not handed on to programs we start. Windows knows neither, but opens files
+// as text unless told otherwise.
+#ifdef _WIN32
+constexpr int OutputFlags = O_WRONLY | O_CREAT | O_TRUNC | O_BINARY;
+#else
+constexpr int OutputFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY;
+#endif
 
 std::string Failure(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
@@ -26,7 +31,7 @@ std::string Failure(const std::string& path, int error) {
 std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     int fd;
     do {
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = open(path.c_str(), OutputFlags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failure(path, errno);
     struct stat st;
@@ -48,21 +53,6 @@ std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> byt
     // Only a regular file is ours to remove; a device or a FIFO named by the user stays.
     if (regular) unlink(path.c_str());
     return Failure(path, error);
-}
-
-std::string WritePngFile(const std::string& path, int width, int height, int channels,
-                         const uint8_t* pixels) {
-    // stb encodes into memory; the file itself is written where each error is seen, since
-    // stb's own file output ignores them.
-    std::vector<uint8_t> png;
-    const auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, width, height, channels, pixels, width * channels))
-        return "cannot write " + path + ": the picture could not be encoded";
-    return WriteWholeFile(path, png);
 }
 
 } // namespace tool_support

@@ -17,7 +17,8 @@ namespace tool_support {
 std::string WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Encodes an 8-bit PNG of `channels` (3: RGB, 4: RGBA) bytes per pixel, rows top first and
-// without padding, and writes it as WriteWholeFile does.
+// without padding, and writes it as WriteWholeFile does. (Linux backend only: the programs
+// that write pictures are.)
 std::string WritePngFile(const std::string& path, int width, int height, int channels,
                          const uint8_t* pixels);
 

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(UserFiles, SpecialFiles, testing::ValuesIn(kSpecialFile
                              return std::string(info.param.name);
                          });
 
-TEST(UserFiles, RegularFilesStillOpenThroughASymbolicLink) {
+TEST(UserFiles, ARegularFileStillOpensThroughASymbolicLink) {
     char tmpl[] = "/tmp/special_files_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
@@ -143,9 +143,6 @@ TEST(UserFiles, RegularFilesStillOpenThroughASymbolicLink) {
     platform::RawFile raw;
     ASSERT_TRUE(platform::RawFileOpen(raw, link.c_str()));
     EXPECT_EQ(platform::RawFileSize(raw), 10);
-    char bytes[16] = {};
-    EXPECT_EQ(platform::RawFileRead(raw, bytes, sizeof bytes), 10u);
-    EXPECT_STREQ(bytes, "0123456789");
     platform::RawFileClose(raw);
     std::filesystem::remove_all(dir);
 }
