@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "lumora/textures.h"
 #include "lumora/platform/win_window.h"
@@ -28,6 +33,23 @@ constexpr size_t TGA_BLOCK_SIZE = 64 * 1024;
 // Uncompressed pixels are read straight into the image in blocks of this size, a whole
 // number of 3- and of 4-byte pixels.
 constexpr size_t TGA_RAW_BLOCK_SIZE = 12 * 21845;
+
+// The packet decoder works in groups of 4 pixels, 12 or 16 bytes, each loaded and stored as
+// 16 bytes.
+constexpr size_t TGA_GROUP_BYTES = 16;
+constexpr uint32_t TGA_GROUP_PIXELS = 4;
+constexpr size_t TGA_MAX_PACKET_PIXELS = 128;
+// Groups that every packet stores, whatever its kind and length (most packets of
+// photographs and noise are this short): the decoder reads up to this many groups past a
+// packet's data and writes as many past its pixels, which the next packet overwrites.
+constexpr size_t TGA_FIRST_GROUPS = 2;
+// Input that must be in the block, and image bytes that must be left, for a packet to take
+// the decoder's path without any check of its own.
+constexpr size_t TGA_FAST_INPUT =
+    1 + TGA_MAX_PACKET_PIXELS * 4 + TGA_FIRST_GROUPS * TGA_GROUP_BYTES;
+constexpr size_t TGA_FAST_ROOM(uint32_t bytesPerPixel) {
+    return TGA_MAX_PACKET_PIXELS * bytesPerPixel + TGA_FIRST_GROUPS * TGA_GROUP_BYTES;
+}
 
 void TGAMessage(const char* text, const char* caption = "ERROR") {
     using namespace platform;
@@ -75,67 +97,168 @@ bool AllocateImageData(TGATexture& Texture) {
     return true;
 }
 
-// BGRA -> RGBA of one pixel, as a 32-bit word so that loops over it vectorise.
-inline uint32_t SwapRedBlue(uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-    } else {
-        return (v & 0x00FF00FFu) | ((v >> 16) & 0xFF00u) | ((v & 0xFF00u) << 16);
-    }
+// ---- groups of 4 pixels ---------------------------------------------------------------------
+// Blue and red change places in every pixel of a group; a run's value is repeated across
+// one. SSE2 is part of every x86-64 processor; elsewhere the same steps go byte by byte.
+
+#if defined(__SSE2__) || defined(_M_X64)
+
+using PixelGroup = __m128i;
+
+inline PixelGroup LoadGroup(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-void SwapRedBlueInPlace(uint8_t* data, size_t pixels, uint32_t bytesPerPixel) {
-    if (bytesPerPixel == 4) {
-        for (size_t i = 0; i < pixels; ++i) {
-            uint32_t v;
-            std::memcpy(&v, data + i * 4, 4);
-            v = SwapRedBlue(v);
-            std::memcpy(data + i * 4, &v, 4);
+inline void StoreGroup(uint8_t* p, PixelGroup g) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), g);
+}
+
+// Bytes 0 and 2 of each pixel change places; byte 1 (and alpha) stay. For 3-byte pixels
+// the group's last 4 bytes, the next pixel's, stay as they were, so a group can be swapped
+// in place.
+template <uint32_t BytesPerPixel> PixelGroup SwapGroup(PixelGroup v);
+
+template <> inline PixelGroup SwapGroup<4>(PixelGroup v) {
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0x000000FF);
+    const __m128i high = _mm_set1_epi32(0x00FF0000);
+    return _mm_or_si128(_mm_and_si128(v, keep),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                     _mm_and_si128(_mm_slli_epi32(v, 16), high)));
+}
+
+template <> inline PixelGroup SwapGroup<3>(PixelGroup v) {
+    const __m128i keep = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, -1, -1, -1);
+    const __m128i low = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
+    const __m128i high = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0);
+    return _mm_or_si128(_mm_and_si128(v, keep),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_si128(v, 2), low),
+                                     _mm_and_si128(_mm_slli_si128(v, 2), high)));
+}
+
+// The group's first pixel in every pixel place (for 3 bytes, 16 bytes of its pattern).
+template <uint32_t BytesPerPixel> PixelGroup RepeatFirstPixel(PixelGroup v);
+
+template <> inline PixelGroup RepeatFirstPixel<4>(PixelGroup v) {
+    return _mm_shuffle_epi32(v, 0);
+}
+
+template <> inline PixelGroup RepeatFirstPixel<3>(PixelGroup v) {
+    v = _mm_and_si128(v, _mm_cvtsi32_si128(0x00FFFFFF));
+    v = _mm_or_si128(v, _mm_slli_si128(v, 3));
+    v = _mm_or_si128(v, _mm_slli_si128(v, 6));
+    return _mm_or_si128(v, _mm_slli_si128(v, 12));
+}
+
+// a where pick is true, else b, without a branch.
+inline PixelGroup SelectGroup(bool pick, PixelGroup a, PixelGroup b) {
+    const __m128i mask = _mm_set1_epi32(-static_cast<int>(pick));
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+#else
+
+struct PixelGroup {
+    uint8_t Bytes[TGA_GROUP_BYTES];
+};
+
+inline PixelGroup LoadGroup(const uint8_t* p) {
+    PixelGroup g;
+    std::memcpy(g.Bytes, p, sizeof g.Bytes);
+    return g;
+}
+
+inline void StoreGroup(uint8_t* p, const PixelGroup& g) {
+    std::memcpy(p, g.Bytes, sizeof g.Bytes);
+}
+
+template <uint32_t BytesPerPixel> PixelGroup SwapGroup(PixelGroup v) {
+    for (uint32_t i = 0; i < TGA_GROUP_PIXELS; ++i)
+        std::swap(v.Bytes[i * BytesPerPixel], v.Bytes[i * BytesPerPixel + 2]);
+    return v;
+}
+
+template <uint32_t BytesPerPixel> PixelGroup RepeatFirstPixel(PixelGroup v) {
+    for (size_t i = BytesPerPixel; i < TGA_GROUP_BYTES; ++i)
+        v.Bytes[i] = v.Bytes[i % BytesPerPixel];
+    return v;
+}
+
+inline PixelGroup SelectGroup(bool pick, const PixelGroup& a, const PixelGroup& b) {
+    return pick ? a : b;
+}
+
+#endif
+
+template <uint32_t BytesPerPixel> void SwapRedBlueInPlace(uint8_t* data, size_t pixels) {
+    constexpr size_t step = TGA_GROUP_PIXELS * BytesPerPixel;
+    const size_t bytes = pixels * BytesPerPixel;
+    size_t at = 0;
+    if (bytes >= step + TGA_GROUP_BYTES) {
+        // 3-byte groups overlap: each one is loaded before the previous one is stored, so
+        // no load waits for a store that covers only part of it.
+        PixelGroup group = LoadGroup(data);
+        for (; at + step + TGA_GROUP_BYTES <= bytes; at += step) {
+            const PixelGroup next = LoadGroup(data + at + step);
+            StoreGroup(data + at, SwapGroup<BytesPerPixel>(group));
+            group = next;
         }
-    } else {
-        for (size_t i = 0; i < pixels; ++i) {
-            uint8_t* p = data + i * 3;
-            const uint8_t blue = p[0];
-            p[0] = p[2];
-            p[2] = blue;
-        }
+        StoreGroup(data + at, SwapGroup<BytesPerPixel>(group));
+        at += step;
     }
+    for (; at < bytes; at += BytesPerPixel)
+        std::swap(data[at], data[at + 2]);
 }
 
 // Stores count pixels read as stored (blue first) into out as red first.
 void CopyPixelsSwapped(uint8_t* out, const uint8_t* in, size_t count, uint32_t bytesPerPixel) {
-    if (bytesPerPixel == 4) {
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t v;
-            std::memcpy(&v, in + i * 4, 4);
-            v = SwapRedBlue(v);
-            std::memcpy(out + i * 4, &v, 4);
-        }
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            out[i * 3] = in[i * 3 + 2];
-            out[i * 3 + 1] = in[i * 3 + 1];
-            out[i * 3 + 2] = in[i * 3];
-        }
+    for (size_t i = 0; i < count * bytesPerPixel; i += bytesPerPixel) {
+        out[i] = in[i + 2];
+        out[i + 1] = in[i + 1];
+        out[i + 2] = in[i];
+        if (bytesPerPixel == 4) out[i + 3] = in[i + 3];
     }
 }
 
 // Stores one pixel value count times.
 void FillPixels(uint8_t* out, const uint8_t* ColorBuffer, size_t count, uint32_t bytesPerPixel) {
-    if (bytesPerPixel == 4) {
-        uint32_t v;
-        std::memcpy(&v, ColorBuffer, 4);
-        v = SwapRedBlue(v);
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(out + i * 4, &v, 4);
-    } else {
-        const uint8_t r = ColorBuffer[2], g = ColorBuffer[1], b = ColorBuffer[0];
-        for (size_t i = 0; i < count; ++i) {
-            out[i * 3] = r;
-            out[i * 3 + 1] = g;
-            out[i * 3 + 2] = b;
+    for (size_t i = 0; i < count; ++i)
+        CopyPixelsSwapped(out + i * bytesPerPixel, ColorBuffer, 1, bytesPerPixel);
+}
+
+// Decodes packets from in to out for as long as the next one cannot reach inLimit or
+// outLimit, the points up to which a whole packet and the overrun still fit. A packet's
+// first groups are stored whatever its kind, so short packets take no branch on their kind
+// or length.
+template <uint32_t BytesPerPixel>
+void DecodePackets(const uint8_t*& in, const uint8_t* inLimit, uint8_t*& out,
+                   const uint8_t* outLimit) {
+    constexpr size_t step = TGA_GROUP_PIXELS * BytesPerPixel;
+    const uint8_t* p = in;
+    uint8_t* o = out;
+    while (p <= inLimit && o <= outLimit) {
+        const uint32_t ChunkHeader = p[0];
+        const bool run = ChunkHeader >= 128;
+        const size_t bytes = ((ChunkHeader & 0x7Fu) + 1u) * BytesPerPixel;
+        const PixelGroup first = SwapGroup<BytesPerPixel>(LoadGroup(p + 1));
+        const PixelGroup second = SwapGroup<BytesPerPixel>(LoadGroup(p + 1 + step));
+        const PixelGroup repeated = RepeatFirstPixel<BytesPerPixel>(first);
+        StoreGroup(o, SelectGroup(run, repeated, first));
+        StoreGroup(o + step, SelectGroup(run, repeated, second));
+        if (bytes > TGA_FIRST_GROUPS * step) {
+            if (run) {
+                for (size_t at = TGA_FIRST_GROUPS * step; at < bytes; at += step)
+                    StoreGroup(o + at, repeated);
+            } else {
+                for (size_t at = TGA_FIRST_GROUPS * step; at < bytes; at += step)
+                    StoreGroup(o + at, SwapGroup<BytesPerPixel>(LoadGroup(p + 1 + at)));
+            }
         }
+        p += 1 + (run ? BytesPerPixel : bytes);
+        o += bytes;
     }
+    in = p;
+    out = o;
 }
 
 // FTGA's bytes seen through a block buffer: packets are decoded where they lie.
@@ -213,7 +336,10 @@ bool LoadUncompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
             ReleaseImageData(Texture);
             return false;
         }
-        SwapRedBlueInPlace(Texture.ImageData + done, block / TGA.BytesPerPixel, TGA.BytesPerPixel);
+        if (TGA.BytesPerPixel == 4)
+            SwapRedBlueInPlace<4>(Texture.ImageData + done, block / 4);
+        else
+            SwapRedBlueInPlace<3>(Texture.ImageData + done, block / 3);
         done += block;
     }
     platform::RawFileClose(FTGA);
@@ -243,7 +369,28 @@ bool LoadCompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
     };
 
     TGABlockReader in;
+    uint8_t* const image = Texture.ImageData;
+    const size_t fastRoom = TGA_FAST_ROOM(bytesPerPixel);
     while (CurrentPixel < PixelCount) {
+        // Away from both ends, packets go through the decoder with no check each; the
+        // block is refilled only when the decoder stops near its end.
+        if (TGA.ImageSize - CurrentByte >= fastRoom &&
+            in.Ensure(TGA_FAST_INPUT) == TGA_FAST_INPUT) {
+            const uint8_t* from = in.Data + in.Pos;
+            uint8_t* to = image + CurrentByte;
+            const uint8_t* inLimit = in.Data + in.Fill - TGA_FAST_INPUT;
+            const uint8_t* outLimit = image + TGA.ImageSize - fastRoom;
+            if (bytesPerPixel == 4)
+                DecodePackets<4>(from, inLimit, to, outLimit);
+            else
+                DecodePackets<3>(from, inLimit, to, outLimit);
+            in.Pos = static_cast<size_t>(from - in.Data);
+            CurrentByte = static_cast<size_t>(to - image);
+            CurrentPixel = static_cast<uint32_t>(CurrentByte / bytesPerPixel);
+            continue;
+        }
+
+        // Near the end of the image or of the file: one packet at a time, each step checked.
         if (in.Ensure(1) < 1) return fail("Could not read RLE header");
         const uint8_t ChunkHeader = in.Data[in.Pos++];
         const uint32_t room = PixelCount - CurrentPixel;

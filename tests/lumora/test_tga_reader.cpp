@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -67,6 +70,120 @@ TEST_F(TgaReader, DecodesRawAndRunLengthFiles) {
         EXPECT_EQ(TGA.ImageSize, c.pixels.size());
         EXPECT_EQ(TGA.BytesPerPixel, c.bpp / 8);
         EXPECT_TRUE(test_support::RecordedMessageBoxes().empty());
+    }
+}
+
+// A type 10 file of random packets of every kind and length (1 to 128, short ones most
+// often, as in photographs), crossing rows freely and spanning many read blocks; Expected is
+// what the reader must give, PacketAt where each packet starts in the file.
+struct RandomRleFile {
+    Bytes File, Expected;
+    std::vector<size_t> PacketAt;
+};
+
+RandomRleFile MakeRandomRleFile(uint16_t width, uint16_t height, uint8_t depth, uint32_t seed) {
+    RandomRleFile r;
+    r.File = Tga(10, width, height, depth, {});
+    const size_t n = depth / 8;
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    auto pixel = [&](Bytes& stored) {
+        const uint32_t v = next();
+        const uint8_t bgra[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(next())};
+        stored.insert(stored.end(), bgra, bgra + n);
+        r.Expected.insert(r.Expected.end(), {bgra[2], bgra[1], bgra[0]});
+        if (n == 4) r.Expected.push_back(bgra[3]);
+    };
+    for (size_t left = size_t{width} * height; left > 0;) {
+        const uint32_t pick = next() % 16;
+        size_t count = pick < 10 ? 1 + next() % 8 : pick < 15 ? 1 + next() % 128 : 128;
+        count = std::min(count, left);
+        left -= count;
+        r.PacketAt.push_back(r.File.size());
+        if (next() % 2) {
+            r.File.push_back(uint8_t(0x80 | (count - 1)));
+            pixel(r.File);
+            const Bytes value(r.Expected.end() - std::ptrdiff_t(n), r.Expected.end());
+            for (size_t i = 1; i < count; ++i)
+                r.Expected.insert(r.Expected.end(), value.begin(), value.end());
+        } else {
+            r.File.push_back(uint8_t(count - 1));
+            for (size_t i = 0; i < count; ++i)
+                pixel(r.File);
+        }
+    }
+    return r;
+}
+
+// Large images go through the block-wise paths: every packet kind and length, both depths,
+// odd sizes so that no block or row ends on a group of pixels.
+TEST_F(TgaReader, DecodesLargeFilesExactly) {
+    for (const uint8_t depth : {24, 32}) {
+        SCOPED_TRACE(int(depth));
+        const RandomRleFile rle = MakeRandomRleFile(509, 301, depth, 77u + depth);
+        ASSERT_TRUE(Load(Write(rle.File)));
+        EXPECT_TRUE(pixels_ == rle.Expected);
+
+        // The same pixels uncompressed.
+        Bytes stored;
+        const size_t n = depth / 8;
+        for (size_t i = 0; i < rle.Expected.size(); i += n) {
+            stored.insert(stored.end(),
+                          {rle.Expected[i + 2], rle.Expected[i + 1], rle.Expected[i]});
+            if (n == 4) stored.push_back(rle.Expected[i + 3]);
+        }
+        ASSERT_TRUE(Load(Write(Tga(2, 509, 301, depth, stored))));
+        EXPECT_TRUE(pixels_ == rle.Expected);
+        EXPECT_TRUE(test_support::RecordedMessageBoxes().empty());
+    }
+}
+
+// A large file that goes wrong far from its start gives the same message as a small one.
+TEST_F(TgaReader, RefusesLargeFilesThatGoWrongLate) {
+    for (const uint8_t depth : {24, 32}) {
+        SCOPED_TRACE(int(depth));
+        const RandomRleFile rle = MakeRandomRleFile(509, 301, depth, 5u + depth);
+        // The first run and the first raw packet of at least 2 pixels past the middle.
+        const size_t n = depth / 8;
+        size_t run = 0, raw = 0;
+        for (size_t i = 0; i + 1 < rle.PacketAt.size(); ++i) {
+            const size_t at = rle.PacketAt[i];
+            if (at < rle.File.size() / 2) continue;
+            if (rle.File[at] >= 128 && run == 0) run = at;
+            if (rle.File[at] >= 1 && rle.File[at] < 128 && raw == 0) raw = at;
+        }
+        ASSERT_NE(run, 0u);
+        ASSERT_NE(raw, 0u);
+        // One row fewer: the packet that crosses the new end goes past the image.
+        Bytes tooMany = rle.File;
+        tooMany[14] = 300 & 0xFF;
+        tooMany[15] = 300 >> 8;
+        const struct {
+            const char* name;
+            Bytes file;
+            const char* text;
+        } cases[] = {
+            {"ends between packets",
+             Bytes(rle.File.begin(), rle.File.begin() + std::ptrdiff_t(run)),
+             "Could not read RLE header"},
+            {"ends in a raw packet",
+             Bytes(rle.File.begin(), rle.File.begin() + std::ptrdiff_t(raw + 1 + n + 1)),
+             "Could not read image data"},
+            {"ends in a run's value",
+             Bytes(rle.File.begin(), rle.File.begin() + std::ptrdiff_t(run + 2)),
+             "Could not read from file"},
+            {"a packet past the image", tooMany, "Too many pixels read"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            test_support::RecordedMessageBoxes().clear();
+            EXPECT_FALSE(Load(Write(c.file)));
+            ASSERT_EQ(test_support::RecordedMessageBoxes().size(), 1u);
+            EXPECT_EQ(test_support::RecordedMessageBoxes()[0].text, c.text);
+        }
     }
 }
 
