@@ -1,7 +1,8 @@
 // Bitmap-to-region on a 2048 x 2048 picture with a noisy mask, against a plain scan of the
 // same pixels plus one pixman build from all its rectangles at once, in the same run.
 // BitmapToRegion also reads and decodes the file and converts it through BitBlt; the
-// reference starts from the 32-bit pixels already in memory. Prints the ratio per mask.
+// reference starts from the 32-bit pixels already in memory. Both run in alternating pairs
+// on this thread; the ratio per mask is the median of the pairs'.
 #include <pixman.h>
 
 #include <benchmark/benchmark.h>
@@ -11,11 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "paired_timing.h"
 #include "lumora/image_button.h"
 #include "lumora/platform/win32.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kSide = 2048;
 constexpr uint32_t kMagenta = 0xFF00FF;
+constexpr int kDefaultPairs = 21;
+constexpr double kRegionTarget = 1.5; // ours over the plain scan and one pixman build, at most
 
 struct Picture {
     const char* Name;
@@ -95,91 +98,83 @@ void WritePicture(Picture& p, const std::string& dir) {
                static_cast<std::streamsize>(file.size()));
 }
 
-void BM_BitmapToRegion(benchmark::State& state, Picture* p) {
-    for (auto _ : state) {
-        const platform::HRGN rgn = Lumora::BitmapToRegion(p->Path.c_str(), 0x00FF00FF, 1);
-        if (!rgn) {
-            state.SkipWithError("BitmapToRegion gave 0");
-            break;
-        }
-        platform::DeleteObject(rgn);
+double TimeBitmapToRegion(const Picture* p) {
+    const double t0 = bench::ThreadCpuSeconds();
+    const platform::HRGN rgn = Lumora::BitmapToRegion(p->Path.c_str(), 0x00FF00FF, 1);
+    if (!rgn) {
+        std::fprintf(stderr, "bench_bitmap_region: BitmapToRegion gave 0 for %s\n",
+                     p->Path.c_str());
+        std::exit(1);
     }
-    state.counters["rects"] = static_cast<double>(Lumora::BitmapToRegionTrace.Rects);
+    platform::DeleteObject(rgn);
+    return bench::ThreadCpuSeconds() - t0;
 }
 
 // The same transparent test on the same pixels, every run one box, one pixman build: what
 // a call starting from the pixels in memory would do, its box list made afresh each time.
-void BM_ScanAndPixman(benchmark::State& state, Picture* p) {
-    size_t rects = 0;
-    for (auto _ : state) {
-        std::vector<pixman_box32_t> boxes;
-        for (int y = 0; y < kSide; ++y) {
-            const uint32_t* row = &p->Bits32[size_t(kSide - 1 - y) * kSide];
-            int x = 0;
+double TimeScanAndPixman(const Picture* p, size_t* rects) {
+    const double t0 = bench::ThreadCpuSeconds();
+    std::vector<pixman_box32_t> boxes;
+    for (int y = 0; y < kSide; ++y) {
+        const uint32_t* row = &p->Bits32[size_t(kSide - 1 - y) * kSide];
+        int x = 0;
+        while (x < kSide) {
+            const int x0 = x;
             while (x < kSide) {
-                const int x0 = x;
-                while (x < kSide) {
-                    const uint32_t v = row[x];
-                    const uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-                    if (r == 0xFF && g <= 1 && b == 0xFF) break; // 0xFF00FF up to 1
-                    ++x;
-                }
-                if (x > x0) boxes.push_back({x0, y, x, y + 1});
+                const uint32_t v = row[x];
+                const uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+                if (r == 0xFF && g <= 1 && b == 0xFF) break; // 0xFF00FF up to 1
                 ++x;
             }
+            if (x > x0) boxes.push_back({x0, y, x, y + 1});
+            ++x;
         }
-        pixman_region32_t region;
-        pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
-        benchmark::DoNotOptimize(pixman_region32_n_rects(&region));
-        pixman_region32_fini(&region);
-        rects = boxes.size();
     }
-    state.counters["rects"] = static_cast<double>(rects);
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+    benchmark::DoNotOptimize(pixman_region32_n_rects(&region));
+    pixman_region32_fini(&region);
+    *rects = boxes.size();
+    return bench::ThreadCpuSeconds() - t0;
 }
 
-// Prints, after the usual table, how many times the reference's time BitmapToRegion takes.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void BM_BitmapToRegion(benchmark::State& state, const Picture* p) {
+    size_t rects = 0;
+    const bench::PairRecorder pairs = bench::RunPairs(
+        state, [p] { return TimeBitmapToRegion(p); },
+        [p, &rects] { return TimeScanAndPixman(p, &rects); });
+    // Both sides must find the same region for the ratio to mean anything.
+    if (size_t(Lumora::BitmapToRegionTrace.Rects) != rects) {
+        std::fprintf(stderr, "bench_bitmap_region: %s: %d rectangles against the reference's %zu\n",
+                     p->Name, Lumora::BitmapToRegionTrace.Rects, rects);
+        std::exit(1);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const Picture& p : Pictures()) {
-            const auto ours = times_.find(std::string("BitmapToRegion/") + p.Name);
-            const auto ref = times_.find(std::string("ScanAndPixman/") + p.Name);
-            if (ours == times_.end() || ref == times_.end()) continue;
-            std::printf("BitmapToRegion/%s: %.2fx the plain scan plus one pixman build "
-                        "(target <= 1.5x)\n",
-                        p.Name, ours->second / ref->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
+    bench::Record({"bitmap_region",
+                   p->Name,
+                   "ours/scan+pixman",
+                   pairs.Summarise(false),
+                   {bench::Target::AtMost, kRegionTarget},
+                   "rects=" + std::to_string(rects)});
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
     char tmpl[] = "/tmp/bench_bitmap_region_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 1;
     for (Picture& p : Pictures()) {
         WritePicture(p, tmpl);
         benchmark::RegisterBenchmark((std::string("BitmapToRegion/") + p.Name).c_str(),
                                      BM_BitmapToRegion, &p)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("ScanAndPixman/") + p.Name).c_str(),
-                                     BM_ScanAndPixman, &p)
+            ->Iterations(pairs)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(tmpl);
+    bench::PrintResults();
     return 0;
 }

@@ -1,12 +1,14 @@
 // Frame time of the demo's scene, one layer and all three, against the same billboards
-// drawn from one vertex array in the same run (800 x 600, offscreen). Reports the ratio.
+// drawn from one vertex array in the same run (800 x 600, offscreen), frame by frame in
+// alternating pairs; and the same without fill (a 1 x 1 scissor), as the cost per billboard
+// of each path. llvmpipe runs on this thread alone, so other work on the machine does not
+// decide the ratio.
 #include <unistd.h>
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 
 #include "demo.h"
 #include "gl_test_window.h"
+#include "paired_timing.h"
 #include "lumora/render.h"
 #include "lumora/window.h"
 #include "lumora/zeph_games/clouds.h"
@@ -25,6 +28,12 @@ using namespace CloudsDemo;
 using namespace Lumora;
 
 namespace {
+
+constexpr int kDefaultPairs = 41;
+constexpr double kFrameTarget = 1.05; // demo frame over the vertex-array frame, at most
+// Largest channel difference allowed between the two pictures: both draw the same
+// billboards, with rounding differences only.
+constexpr int kMaxPictureDifference = 8;
 
 // One vertex of the reference arrays: eye-space position, normal, texture coordinate.
 struct RefVertex {
@@ -98,64 +107,59 @@ void ReferenceFrame(const std::vector<RefVertex>& v) {
     glPopMatrix();
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// Draws one demo frame and returns the thread's CPU time for it; llvmpipe draws on this
+// thread (LP_NUM_THREADS=0), so the time is the whole frame's.
+double DemoFrame() {
+    const double t0 = bench::ThreadCpuSeconds();
+    glClear(GL_COLOR_BUFFER_BIT);
+    OpenGL_Draw();
+    glFinish();
+    return bench::ThreadCpuSeconds() - t0;
 }
 
-// Each iteration draws one demo frame and one reference frame, timed apart and in turns
-// of order, so both sides see the same load on a shared machine; the ratio reported is
-// the median of the per-iteration ratios, which a burst of load elsewhere does not move.
-void BM_FramePair(benchmark::State& state) {
-    SelNube = static_cast<int32_t>(state.range(0));
+double ArrayFrame(const std::vector<RefVertex>& v) {
+    const double t0 = bench::ThreadCpuSeconds();
+    ReferenceFrame(v);
+    glFinish();
+    return bench::ThreadCpuSeconds() - t0;
+}
+
+// A 1 x 1 scissor leaves only what each path costs before fill: the calls, vertex work
+// and set-up per billboard.
+struct NoFill {
+    explicit NoFill(bool on) : On(on) {
+        if (!On) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    ~NoFill() {
+        if (On) glDisable(GL_SCISSOR_TEST);
+    }
+    NoFill(const NoFill&) = delete;
+    NoFill& operator=(const NoFill&) = delete;
+    bool On;
+};
+
+void BM_Frame(benchmark::State& state, int32_t selNube, bool noFill) {
+    SelNube = selNube;
     OpenGL_Draw(); // leaves the camera the reference is built for
     const auto v = BuildReference(SelNube);
-    auto demoFrame = [] {
-        const auto t0 = std::chrono::steady_clock::now();
-        glClear(GL_COLOR_BUFFER_BIT);
-        OpenGL_Draw();
-        glFinish();
-        return Seconds(std::chrono::steady_clock::now() - t0);
-    };
-    auto arrayFrame = [&v] {
-        const auto t0 = std::chrono::steady_clock::now();
-        ReferenceFrame(v);
-        glFinish();
-        return Seconds(std::chrono::steady_clock::now() - t0);
-    };
-    // The first frames of a new scene compile llvmpipe's shaders; keep them out.
-    demoFrame();
-    arrayFrame();
-    double demo = 0, array = 0;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        double d, a;
-        if (ratios.size() % 2 == 0) {
-            d = demoFrame();
-            a = arrayFrame();
-        } else {
-            a = arrayFrame();
-            d = demoFrame();
-        }
-        demo += d;
-        array += a;
-        ratios.push_back(d / a);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["billboards"] = static_cast<double>(v.size() / 4);
-    state.counters["demo_ms"] = demo / n * 1e3;
-    state.counters["array_ms"] = array / n * 1e3;
-    state.counters["ratio"] = median;
-    // Google Benchmark's first short run only sizes the real one.
-    if (ratios.size() < 3) return;
-    std::printf("%s, %zu frame pairs: demo frame / vertex-array frame = %.3f (median; target "
-                "<= 1.10)%s\n",
-                SelNube == 3 ? "three layers" : "one layer", ratios.size(), median,
-                median <= 1.10 ? "" : "  ** over target **");
+    const NoFill scissor(noFill);
+    const bench::PairRecorder pairs = bench::RunPairs(
+        state, [] { return DemoFrame(); }, [&v] { return ArrayFrame(v); });
+    const bench::RatioStats stats = pairs.Summarise(false);
+    const double billboards = double(v.size() / 4);
+    char extra[160];
+    std::snprintf(extra, sizeof extra,
+                  "billboards=%.0f subject_us_per_billboard=%.3f reference_us_per_billboard=%.3f",
+                  billboards, stats.SubjectMedian * 1e6 / billboards,
+                  stats.ReferenceMedian * 1e6 / billboards);
+    const std::string layers = selNube == 3 ? "three-layers" : "one-layer";
+    bench::Record({"frame", (noFill ? "no-fill-" : "") + layers, "demo/array", stats,
+                   noFill ? bench::Target{bench::Target::ReportOnly, 0}
+                          : bench::Target{bench::Target::AtMost, kFrameTarget},
+                   extra});
 }
-
-BENCHMARK(BM_FramePair)->Arg(0)->Arg(3)->UseRealTime()->MinTime(8.0)->Unit(benchmark::kMillisecond);
 
 // Largest channel difference between the demo's frame and the reference frame: the two
 // must draw the same picture for the ratio to mean anything.
@@ -188,6 +192,9 @@ void LoadDemoScene() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
+    // Read when the GL driver loads: llvmpipe then rasterises on the calling thread.
+    setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     test_support::GlTestWindow window(WindowWidth, WindowHeight);
     Width = WindowWidth;
@@ -197,12 +204,29 @@ int main(int argc, char** argv) {
     SetGLLight(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
     LoadDemoScene();
 
-    for (int32_t sel : {0, 3})
+    for (int32_t sel : {0, 3}) {
+        const int difference = PictureDifference(window, sel);
         std::printf("picture difference, demo against reference, %s: %d of 255\n",
-                    sel == 3 ? "three layers" : "one layer", PictureDifference(window, sel));
+                    sel == 3 ? "three layers" : "one layer", difference);
+        if (difference > kMaxPictureDifference) {
+            std::fprintf(stderr, "bench_frame: the two paths draw different pictures (%d > %d)\n",
+                         difference, kMaxPictureDifference);
+            return 1;
+        }
+    }
 
+    for (const bool noFill : {false, true})
+        for (const int32_t sel : {0, 3})
+            benchmark::RegisterBenchmark(
+                (std::string(noFill ? "no-fill/" : "frame/") + (sel == 3 ? "three" : "one"))
+                    .c_str(),
+                BM_Frame, sel, noFill)
+                ->Iterations(pairs)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::PrintResults();
     return 0;
 }
