@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
   doxygen desktop-file-utils
   mount
+  libx11-dev libxdamage-dev libxtst-dev
 )
 case "${1:-}" in
 "") ;;
