@@ -30,9 +30,9 @@ namespace {
 // Compressed data is taken from the file in blocks of this size, so that packets cost no
 // system call of their own.
 constexpr size_t TGA_BLOCK_SIZE = 64 * 1024;
-// Uncompressed pixels are read straight into the image in blocks of this size, a whole
-// number of 3- and of 4-byte pixels.
-constexpr size_t TGA_RAW_BLOCK_SIZE = 12 * 21845;
+// Uncompressed pixels are read through the same block buffer in blocks of this size, a
+// whole number of 3- and of 4-byte pixels.
+constexpr size_t TGA_RAW_BLOCK_SIZE = 12 * (TGA_BLOCK_SIZE / 12);
 
 // The packet decoder works in groups of 4 pixels, 12 or 16 bytes, each loaded and stored as
 // 16 bytes.
@@ -114,8 +114,7 @@ inline void StoreGroup(uint8_t* p, PixelGroup g) {
 }
 
 // Bytes 0 and 2 of each pixel change places; byte 1 (and alpha) stay. For 3-byte pixels
-// the group's last 4 bytes, the next pixel's, stay as they were, so a group can be swapped
-// in place.
+// the group's last 4 bytes, the next pixel's, pass through as they are.
 template <uint32_t BytesPerPixel> PixelGroup SwapGroup(PixelGroup v);
 
 template <> inline PixelGroup SwapGroup<4>(PixelGroup v) {
@@ -190,26 +189,6 @@ inline PixelGroup SelectGroup(bool pick, const PixelGroup& a, const PixelGroup& 
 
 #endif
 
-template <uint32_t BytesPerPixel> void SwapRedBlueInPlace(uint8_t* data, size_t pixels) {
-    constexpr size_t step = TGA_GROUP_PIXELS * BytesPerPixel;
-    const size_t bytes = pixels * BytesPerPixel;
-    size_t at = 0;
-    if (bytes >= step + TGA_GROUP_BYTES) {
-        // 3-byte groups overlap: each one is loaded before the previous one is stored, so
-        // no load waits for a store that covers only part of it.
-        PixelGroup group = LoadGroup(data);
-        for (; at + step + TGA_GROUP_BYTES <= bytes; at += step) {
-            const PixelGroup next = LoadGroup(data + at + step);
-            StoreGroup(data + at, SwapGroup<BytesPerPixel>(group));
-            group = next;
-        }
-        StoreGroup(data + at, SwapGroup<BytesPerPixel>(group));
-        at += step;
-    }
-    for (; at < bytes; at += BytesPerPixel)
-        std::swap(data[at], data[at + 2]);
-}
-
 // Stores count pixels read as stored (blue first) into out as red first.
 void CopyPixelsSwapped(uint8_t* out, const uint8_t* in, size_t count, uint32_t bytesPerPixel) {
     for (size_t i = 0; i < count * bytesPerPixel; i += bytesPerPixel) {
@@ -218,6 +197,18 @@ void CopyPixelsSwapped(uint8_t* out, const uint8_t* in, size_t count, uint32_t b
         out[i + 2] = in[i];
         if (bytesPerPixel == 4) out[i + 3] = in[i + 3];
     }
+}
+
+// Stores count pixels read as stored (blue first) into out as red first, a group at a time;
+// neither side is touched past its count.
+template <uint32_t BytesPerPixel>
+void CopyGroupsSwapped(uint8_t* out, const uint8_t* in, size_t pixels) {
+    constexpr size_t step = TGA_GROUP_PIXELS * BytesPerPixel;
+    const size_t bytes = pixels * BytesPerPixel;
+    size_t at = 0;
+    for (; at + TGA_GROUP_BYTES <= bytes; at += step)
+        StoreGroup(out + at, SwapGroup<BytesPerPixel>(LoadGroup(in + at)));
+    CopyPixelsSwapped(out + at, in + at, (bytes - at) / BytesPerPixel, BytesPerPixel);
 }
 
 // Stores one pixel value count times.
@@ -328,18 +319,19 @@ bool LoadUncompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
     }
 
     if (!AllocateImageData(Texture)) return false;
-    // Block by block, each swapped while it is still in cache.
+    // Block by block through a buffer that stays in cache, swapped on the way into the image.
+    TGABlockReader in;
     for (size_t done = 0; done < TGA.ImageSize;) {
         const size_t block = std::min<size_t>(TGA_RAW_BLOCK_SIZE, TGA.ImageSize - done);
-        if (platform::RawFileRead(FTGA, Texture.ImageData + done, block) != block) {
+        if (platform::RawFileRead(FTGA, in.Data, block) != block) {
             TGAMessage("Could not read image data");
             ReleaseImageData(Texture);
             return false;
         }
         if (TGA.BytesPerPixel == 4)
-            SwapRedBlueInPlace<4>(Texture.ImageData + done, block / 4);
+            CopyGroupsSwapped<4>(Texture.ImageData + done, in.Data, block / 4);
         else
-            SwapRedBlueInPlace<3>(Texture.ImageData + done, block / 3);
+            CopyGroupsSwapped<3>(Texture.ImageData + done, in.Data, block / 3);
         done += block;
     }
     platform::RawFileClose(FTGA);
