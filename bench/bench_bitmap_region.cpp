@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSide = 2048;
 constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr int kDefaultPairs = 21;
+constexpr int kDefaultPairs = 151;    // about 20 ms each: the pairs then span a few seconds
 constexpr double kRegionTarget = 1.5; // ours over the plain scan and one pixman build, at most
 
 struct Picture {
@@ -160,7 +160,8 @@ void BM_BitmapToRegion(benchmark::State& state, const Picture* p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
+    const int givenPairs = bench::TakePairsArgument(argc, argv);
+    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
     char tmpl[] = "/tmp/bench_bitmap_region_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 1;
     for (Picture& p : Pictures()) {

@@ -30,6 +30,10 @@ using namespace Lumora;
 namespace {
 
 constexpr int kDefaultPairs = 41;
+// Frames without fill take a millisecond or two: each sample draws several, and the pairs
+// span seconds, so that no passing burst of other work decides the result.
+constexpr int kNoFillFramesPerSample = 10;
+constexpr int kDefaultNoFillPairs = 101;
 constexpr double kFrameTarget = 1.05; // demo frame over the vertex-array frame, at most
 // Largest channel difference allowed between the two pictures: both draw the same
 // billboards, with rounding differences only.
@@ -107,20 +111,24 @@ void ReferenceFrame(const std::vector<RefVertex>& v) {
     glPopMatrix();
 }
 
-// Draws one demo frame and returns the thread's CPU time for it; llvmpipe draws on this
-// thread (LP_NUM_THREADS=0), so the time is the whole frame's.
-double DemoFrame() {
+// Draws demo frames and returns the thread's CPU time for them; llvmpipe draws on this
+// thread (LP_NUM_THREADS=0), so the time is the whole frames'.
+double DemoFrames(int frames) {
     const double t0 = bench::ThreadCpuSeconds();
-    glClear(GL_COLOR_BUFFER_BIT);
-    OpenGL_Draw();
-    glFinish();
+    for (int i = 0; i < frames; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        OpenGL_Draw();
+        glFinish();
+    }
     return bench::ThreadCpuSeconds() - t0;
 }
 
-double ArrayFrame(const std::vector<RefVertex>& v) {
+double ArrayFrames(const std::vector<RefVertex>& v, int frames) {
     const double t0 = bench::ThreadCpuSeconds();
-    ReferenceFrame(v);
-    glFinish();
+    for (int i = 0; i < frames; ++i) {
+        ReferenceFrame(v);
+        glFinish();
+    }
     return bench::ThreadCpuSeconds() - t0;
 }
 
@@ -145,15 +153,17 @@ void BM_Frame(benchmark::State& state, int32_t selNube, bool noFill) {
     OpenGL_Draw(); // leaves the camera the reference is built for
     const auto v = BuildReference(SelNube);
     const NoFill scissor(noFill);
+    const int frames = noFill ? kNoFillFramesPerSample : 1;
     const bench::PairRecorder pairs = bench::RunPairs(
-        state, [] { return DemoFrame(); }, [&v] { return ArrayFrame(v); });
+        state, [frames] { return DemoFrames(frames); },
+        [&v, frames] { return ArrayFrames(v, frames); });
     const bench::RatioStats stats = pairs.Summarise(false);
     const double billboards = double(v.size() / 4);
     char extra[160];
     std::snprintf(extra, sizeof extra,
                   "billboards=%.0f subject_us_per_billboard=%.3f reference_us_per_billboard=%.3f",
-                  billboards, stats.SubjectMedian * 1e6 / billboards,
-                  stats.ReferenceMedian * 1e6 / billboards);
+                  billboards, stats.SubjectMedian * 1e6 / frames / billboards,
+                  stats.ReferenceMedian * 1e6 / frames / billboards);
     const std::string layers = selNube == 3 ? "three-layers" : "one-layer";
     bench::Record({"frame", (noFill ? "no-fill-" : "") + layers, "demo/array", stats,
                    noFill ? bench::Target{bench::Target::ReportOnly, 0}
@@ -192,7 +202,7 @@ void LoadDemoScene() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
+    const int givenPairs = bench::TakePairsArgument(argc, argv);
     // Read when the GL driver loads: llvmpipe then rasterises on the calling thread.
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -221,7 +231,9 @@ int main(int argc, char** argv) {
                 (std::string(noFill ? "no-fill/" : "frame/") + (sel == 3 ? "three" : "one"))
                     .c_str(),
                 BM_Frame, sel, noFill)
-                ->Iterations(pairs)
+                ->Iterations(givenPairs ? givenPairs
+                             : noFill   ? kDefaultNoFillPairs
+                                        : kDefaultPairs)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

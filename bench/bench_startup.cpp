@@ -417,7 +417,8 @@ void BM_Startup(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
+    const int givenPairs = bench::TakePairsArgument(argc, argv);
+    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
     // The demo reads its texture from the folder it starts in: the programs' own.
     char exe[4096] = {};
     if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) Fail("cannot find my own folder");

@@ -419,7 +419,8 @@ void BM_AgainstCopy(benchmark::State& state, const BenchFile* f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = bench::TakePairsArgument(argc, argv, kDefaultPairs);
+    const int givenPairs = bench::TakePairsArgument(argc, argv);
+    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
     platform::hooks::SetMessageBoxResponder([](const platform::hooks::MessageBoxCall& call) {
         std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
         return platform::IDOK;

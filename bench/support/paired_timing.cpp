@@ -120,8 +120,8 @@ bool PrintResults() {
     return allMet;
 }
 
-int TakePairsArgument(int& argc, char** argv, int fallback) {
-    int pairs = fallback;
+int TakePairsArgument(int& argc, char** argv) {
+    int pairs = 0;
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pairs=", 8) == 0) {

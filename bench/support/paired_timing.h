@@ -56,13 +56,22 @@ class PairRecorder {
     std::vector<double> subject_, reference_;
 };
 
-// Runs one pair per benchmark iteration, in alternating order, after one untimed pair that
-// warms caches, files and compiled shaders. Each callable does its work once and returns the
-// seconds it took. The benchmark's own time column shows the subject.
+// Untimed pairs first, at least this many and for at least this long: caches, files,
+// compiled shaders and the GL driver's buffers settle in that time, and early pairs would
+// otherwise pull the median one way.
+constexpr int kWarmUpPairs = 3;
+constexpr double kWarmUpSeconds = 1.0;
+
+// Runs one pair per benchmark iteration, in alternating order, after the warm-up. Each
+// callable does its work once and returns the seconds it took. The benchmark's own time
+// column shows the subject.
 template <class Subject, class Reference>
 PairRecorder RunPairs(benchmark::State& state, Subject&& subject, Reference&& reference) {
-    subject();
-    reference();
+    const double warmUntil = WallSeconds() + kWarmUpSeconds;
+    for (int i = 0; i < kWarmUpPairs || WallSeconds() < warmUntil; ++i) {
+        subject();
+        reference();
+    }
     PairRecorder pairs;
     size_t i = 0;
     for (auto _ : state) {
@@ -86,7 +95,7 @@ void Record(CaseResult result);
 bool PrintResults();
 
 // Takes --pairs=N (at least kMinPairs) out of the arguments, before Google Benchmark reads
-// them; gives fallback when it is not there.
-int TakePairsArgument(int& argc, char** argv, int fallback);
+// them: the pairs for every case instead of each case's own number. 0 when not given.
+int TakePairsArgument(int& argc, char** argv);
 
 } // namespace bench
