@@ -138,44 +138,37 @@ double TimeScanAndPixman(const Picture* p, size_t* rects) {
     return bench::ThreadCpuSeconds() - t0;
 }
 
-void BM_BitmapToRegion(benchmark::State& state, const Picture* p) {
-    size_t rects = 0;
-    const bench::PairRecorder pairs = bench::RunPairs(
-        state, [p] { return TimeBitmapToRegion(p); },
-        [p, &rects] { return TimeScanAndPixman(p, &rects); });
-    // Both sides must find the same region for the ratio to mean anything.
-    if (size_t(Lumora::BitmapToRegionTrace.Rects) != rects) {
-        std::fprintf(stderr, "bench_bitmap_region: %s: %d rectangles against the reference's %zu\n",
-                     p->Name, Lumora::BitmapToRegionTrace.Rects, rects);
-        std::exit(1);
-    }
-    bench::Record({"bitmap_region",
-                   p->Name,
-                   "ours/scan+pixman",
-                   pairs.Summarise(false),
-                   {bench::Target::AtMost, kRegionTarget},
-                   "rects=" + std::to_string(rects)});
+void RegisterCase(const Picture& p) {
+    const Picture* picture = &p;
+    bench::PairedCase& c = bench::AddCase("bitmap_region", p.Name, "ours/scan+pixman", false,
+                                          {bench::Target::AtMost, kRegionTarget});
+    bench::Register(c, kDefaultPairs, [picture, &c](benchmark::State& state) {
+        size_t rects = 0;
+        c.Run(
+            state, [picture] { return TimeBitmapToRegion(picture); },
+            [picture, &rects] { return TimeScanAndPixman(picture, &rects); });
+        // Both sides must find the same region for the ratio to mean anything.
+        if (size_t(Lumora::BitmapToRegionTrace.Rects) != rects) {
+            std::fprintf(stderr,
+                         "bench_bitmap_region: %s: %d rectangles against the reference's %zu\n",
+                         picture->Name, Lumora::BitmapToRegionTrace.Rects, rects);
+            std::exit(1);
+        }
+        c.Extra = "rects=" + std::to_string(rects);
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int givenPairs = bench::TakePairsArgument(argc, argv);
-    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
+    bench::Initialize(argc, argv);
     char tmpl[] = "/tmp/bench_bitmap_region_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 1;
     for (Picture& p : Pictures()) {
         WritePicture(p, tmpl);
-        benchmark::RegisterBenchmark((std::string("BitmapToRegion/") + p.Name).c_str(),
-                                     BM_BitmapToRegion, &p)
-            ->Iterations(pairs)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase(p);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunAndReport();
     std::filesystem::remove_all(tmpl);
-    bench::PrintResults();
     return 0;
 }

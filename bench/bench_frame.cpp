@@ -148,27 +148,37 @@ struct NoFill {
     bool On;
 };
 
-void BM_Frame(benchmark::State& state, int32_t selNube, bool noFill) {
-    SelNube = selNube;
-    OpenGL_Draw(); // leaves the camera the reference is built for
-    const auto v = BuildReference(SelNube);
-    const NoFill scissor(noFill);
-    const int frames = noFill ? kNoFillFramesPerSample : 1;
-    const bench::PairRecorder pairs = bench::RunPairs(
-        state, [frames] { return DemoFrames(frames); },
-        [&v, frames] { return ArrayFrames(v, frames); });
-    const bench::RatioStats stats = pairs.Summarise(false);
-    const double billboards = double(v.size() / 4);
-    char extra[160];
-    std::snprintf(extra, sizeof extra,
-                  "billboards=%.0f subject_us_per_billboard=%.3f reference_us_per_billboard=%.3f",
-                  billboards, stats.SubjectMedian * 1e6 / frames / billboards,
-                  stats.ReferenceMedian * 1e6 / frames / billboards);
+void RegisterCase(int32_t selNube, bool noFill) {
     const std::string layers = selNube == 3 ? "three-layers" : "one-layer";
-    bench::Record({"frame", (noFill ? "no-fill-" : "") + layers, "demo/array", stats,
-                   noFill ? bench::Target{bench::Target::ReportOnly, 0}
-                          : bench::Target{bench::Target::AtMost, kFrameTarget},
-                   extra});
+    bench::PairedCase& c =
+        bench::AddCase("frame", (noFill ? "no-fill-" : "") + layers, "demo/array", false,
+                       noFill ? bench::Target{bench::Target::ReportOnly, 0}
+                              : bench::Target{bench::Target::AtMost, kFrameTarget});
+    bench::Register(c, noFill ? kDefaultNoFillPairs : kDefaultPairs,
+                    [selNube, noFill, &c](benchmark::State& state) {
+                        SelNube = selNube;
+                        OpenGL_Draw(); // leaves the camera the reference is built for
+                        const auto v = BuildReference(SelNube);
+                        const NoFill scissor(noFill);
+                        const int frames = noFill ? kNoFillFramesPerSample : 1;
+                        // The other cases ran in between: the first frame of each path
+                        // after a change of scene or scissor has its state checked and
+                        // its shaders fetched anew, which is not what is measured.
+                        DemoFrames(1);
+                        ArrayFrames(v, 1);
+                        c.Run(
+                            state, [frames] { return DemoFrames(frames); },
+                            [&v, frames] { return ArrayFrames(v, frames); });
+                        const bench::RatioStats stats = c.Stats();
+                        const double billboards = double(v.size() / 4);
+                        char extra[160];
+                        std::snprintf(extra, sizeof extra,
+                                      "billboards=%.0f subject_us_per_billboard=%.3f "
+                                      "reference_us_per_billboard=%.3f",
+                                      billboards, stats.SubjectMedian * 1e6 / frames / billboards,
+                                      stats.ReferenceMedian * 1e6 / frames / billboards);
+                        c.Extra = extra;
+                    });
 }
 
 // Largest channel difference between the demo's frame and the reference frame: the two
@@ -202,7 +212,7 @@ void LoadDemoScene() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int givenPairs = bench::TakePairsArgument(argc, argv);
+    bench::Initialize(argc, argv);
     // Read when the GL driver loads: llvmpipe then rasterises on the calling thread.
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -227,18 +237,7 @@ int main(int argc, char** argv) {
 
     for (const bool noFill : {false, true})
         for (const int32_t sel : {0, 3})
-            benchmark::RegisterBenchmark(
-                (std::string(noFill ? "no-fill/" : "frame/") + (sel == 3 ? "three" : "one"))
-                    .c_str(),
-                BM_Frame, sel, noFill)
-                ->Iterations(givenPairs ? givenPairs
-                             : noFill   ? kDefaultNoFillPairs
-                                        : kDefaultPairs)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintResults();
+            RegisterCase(sel, noFill);
+    bench::RunAndReport();
     return 0;
 }

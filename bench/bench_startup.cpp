@@ -120,13 +120,17 @@ struct Xvfb {
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (rc != 0) Fail("cannot start Xvfb: " + std::string(std::strerror(rc)));
-        // Xvfb writes the display number once it accepts connections.
-        pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&ready, 1, 30000) <= 0 || read(fds[0], number, sizeof number - 1) <= 0)
-            Fail("Xvfb did not say which display it took: " + State());
+        // Xvfb writes the display number, then a newline, once it accepts connections; it
+        // ends if the pipe is closed before the newline is written.
+        std::string number;
+        for (char c = 0; c != '\n';) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0 || read(fds[0], &c, 1) != 1)
+                Fail("Xvfb did not say which display it took: " + State());
+            number += c;
+        }
         close(fds[0]);
-        Display = ":" + std::to_string(std::atoi(number));
+        Display = ":" + std::to_string(std::atoi(number.c_str()));
     }
     ~Xvfb() {
         if (Pid > 0) Stop(Pid);
@@ -366,59 +370,56 @@ struct Setup {
     Program Demo, Minimal;
 };
 
-Setup* g_setup = nullptr; // the server, its watcher and the two programs; made by main
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_Startup(benchmark::State& state) {
-    Setup& s = *g_setup;
-    std::vector<Sample> demo, minimal;
-    const bench::PairRecorder pairs = bench::RunPairs(
-        state,
-        [&] {
-            demo.push_back(s.Watch->Run(s.Demo, s.Server->Display));
-            return demo.back().Seconds;
-        },
-        [&] {
-            minimal.push_back(s.Watch->Run(s.Minimal, s.Server->Display));
-            return minimal.back().Seconds;
-        });
-    // The CPU time of both programs up to their first frame, as a second view of the same
-    // runs: it leaves out waiting for the X server and for the processor.
-    std::vector<double> cpuRatios;
-    for (size_t i = 0; i < demo.size() && i < minimal.size(); ++i)
-        if (minimal[i].CpuSeconds > 0)
-            cpuRatios.push_back(demo[i].CpuSeconds / minimal[i].CpuSeconds);
-    auto most = [](const std::vector<Sample>& v, int Sample::*field) {
-        int m = 0;
-        for (const Sample& x : v)
-            m = std::max(m, x.*field);
-        return m;
-    };
-    char extra[256];
-    std::snprintf(extra, sizeof extra,
-                  "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
-                  "demo_questions_answered=%d minimal_windows_created=%d minimal_windows_mapped=%d",
-                  Median(cpuRatios), most(demo, &Sample::Created), most(demo, &Sample::MainMapped),
-                  most(demo, &Sample::Questions), most(minimal, &Sample::Created),
-                  most(minimal, &Sample::MainMapped));
-    bench::Record({"startup",
-                   "first-frame",
-                   "demo/minimal",
-                   pairs.Summarise(false),
-                   {bench::Target::AtMost, kStartupTarget},
-                   extra});
+void RegisterCase(const Setup& setup) {
+    const Setup* s = &setup;
+    bench::PairedCase& c = bench::AddCase("startup", "first-frame", "demo/minimal", false,
+                                          {bench::Target::AtMost, kStartupTarget});
+    static std::vector<Sample> demo, minimal; // every run of either, for the summary fields
+    bench::Register(c, kDefaultPairs, [s, &c](benchmark::State& state) {
+        c.Run(
+            state,
+            [s] {
+                demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
+                return demo.back().Seconds;
+            },
+            [s] {
+                minimal.push_back(s->Watch->Run(s->Minimal, s->Server->Display));
+                return minimal.back().Seconds;
+            });
+        // The CPU time of both programs up to their first frame, as a second view of the
+        // same runs: it leaves out waiting for the X server and for the processor.
+        std::vector<double> cpuRatios;
+        for (size_t i = 0; i < demo.size() && i < minimal.size(); ++i)
+            if (minimal[i].CpuSeconds > 0)
+                cpuRatios.push_back(demo[i].CpuSeconds / minimal[i].CpuSeconds);
+        auto most = [](const std::vector<Sample>& v, int Sample::*field) {
+            int m = 0;
+            for (const Sample& x : v)
+                m = std::max(m, x.*field);
+            return m;
+        };
+        char extra[256];
+        std::snprintf(extra, sizeof extra,
+                      "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
+                      "demo_questions_answered=%d minimal_windows_created=%d "
+                      "minimal_windows_mapped=%d",
+                      Median(cpuRatios), most(demo, &Sample::Created),
+                      most(demo, &Sample::MainMapped), most(demo, &Sample::Questions),
+                      most(minimal, &Sample::Created), most(minimal, &Sample::MainMapped));
+        c.Extra = extra;
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int givenPairs = bench::TakePairsArgument(argc, argv);
-    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
+    bench::Initialize(argc, argv);
     // The demo reads its texture from the folder it starts in: the programs' own.
     char exe[4096] = {};
     if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) Fail("cannot find my own folder");
@@ -433,17 +434,10 @@ int main(int argc, char** argv) {
     Xvfb server;
     ScreenWatch watch(server);
     Setup setup{&server, &watch, demoProgram, minimalProgram};
-    g_setup = &setup;
     std::printf("start-up on Xvfb %s, %dx%d, no window manager\n", server.Display.c_str(),
                 startup_bench::kWidth, startup_bench::kHeight);
 
-    benchmark::RegisterBenchmark("startup/demo-vs-minimal", BM_Startup)
-        ->Iterations(pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintResults();
+    RegisterCase(setup);
+    bench::RunAndReport();
     return 0;
 }

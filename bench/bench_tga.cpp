@@ -395,32 +395,30 @@ double TimeCopy(const BenchFile* f) {
     return bench::ThreadCpuSeconds() - t0;
 }
 
-void BM_AgainstStb(benchmark::State& state, const BenchFile* f) {
-    const bench::PairRecorder pairs = bench::RunPairs(
-        state, [f] { return TimeLoadTGA(f); }, [f] { return TimeStbImage(f); });
-    const bench::Target goal = f->Type == 10
-                                   ? bench::Target{bench::Target::AtLeast, kRleSpeedUpTarget}
-                                   : bench::Target{bench::Target::ReportOnly, 0};
-    bench::Record({"tga", f->Case, "stb/ours", pairs.Summarise(true), goal,
-                   f->Type == 10 ? PacketShape(*f) : ""});
-}
-
-void BM_AgainstCopy(benchmark::State& state, const BenchFile* f) {
-    const bench::PairRecorder pairs = bench::RunPairs(
-        state, [f] { return TimeLoadTGA(f); }, [f] { return TimeCopy(f); });
-    bench::Record({"tga",
-                   f->Case + "-copy",
-                   "ours/memcpy",
-                   pairs.Summarise(false),
-                   {bench::Target::AtMost, kRawCopyTarget},
-                   ""});
+void RegisterCases(const BenchFile& f) {
+    const BenchFile* file = &f;
+    bench::PairedCase& stb =
+        bench::AddCase("tga", f.Case, "stb/ours", true,
+                       f.Type == 10 ? bench::Target{bench::Target::AtLeast, kRleSpeedUpTarget}
+                                    : bench::Target{bench::Target::ReportOnly, 0});
+    if (f.Type == 10) stb.Extra = PacketShape(f);
+    bench::Register(stb, kDefaultPairs, [file, &stb](benchmark::State& state) {
+        stb.Run(
+            state, [file] { return TimeLoadTGA(file); }, [file] { return TimeStbImage(file); });
+    });
+    if (f.Type != 2) return;
+    bench::PairedCase& copy = bench::AddCase("tga", f.Case + "-copy", "ours/memcpy", false,
+                                             {bench::Target::AtMost, kRawCopyTarget});
+    bench::Register(copy, kDefaultPairs, [file, &copy](benchmark::State& state) {
+        copy.Run(
+            state, [file] { return TimeLoadTGA(file); }, [file] { return TimeCopy(file); });
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int givenPairs = bench::TakePairsArgument(argc, argv);
-    const int pairs = givenPairs ? givenPairs : kDefaultPairs;
+    bench::Initialize(argc, argv);
     platform::hooks::SetMessageBoxResponder([](const platform::hooks::MessageBoxCall& call) {
         std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
         return platform::IDOK;
@@ -429,21 +427,8 @@ int main(int argc, char** argv) {
     for (BenchFile& f : Files())
         CheckSamePixels(f);
     std::printf("LoadTGA and stb_image agree on every pixel of %zu files\n", Files().size());
-
-    for (const BenchFile& f : Files()) {
-        benchmark::RegisterBenchmark(("stb/" + f.Case).c_str(), BM_AgainstStb, &f)
-            ->Iterations(pairs)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        if (f.Type == 2)
-            benchmark::RegisterBenchmark(("copy/" + f.Case).c_str(), BM_AgainstCopy, &f)
-                ->Iterations(pairs)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintResults();
+    for (const BenchFile& f : Files())
+        RegisterCases(f);
+    bench::RunAndReport();
     return 0;
 }

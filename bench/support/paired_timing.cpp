@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 
 namespace bench {
 
 namespace {
 
-std::vector<CaseResult>& Recorded() {
-    static std::vector<CaseResult> results;
-    return results;
+std::deque<PairedCase>& Cases() {
+    static std::deque<PairedCase> cases;
+    return cases;
 }
+
+int g_pairsOverride = 0; // --pairs=N, or 0; read by Register
 
 double Seconds(clockid_t clock) {
     timespec ts{};
@@ -72,21 +75,17 @@ std::string Target::Text() const {
     return "none";
 }
 
-void PairRecorder::Add(double subjectSeconds, double referenceSeconds) {
-    subject_.push_back(subjectSeconds);
-    reference_.push_back(referenceSeconds);
-}
+PairedCase::PairedCase(std::string bench, std::string name, std::string measure, bool speedUp,
+                       Target goal)
+    : bench_(std::move(bench)), name_(std::move(name)), measure_(std::move(measure)),
+      speedUp_(speedUp), goal_(goal) {}
 
-RatioStats PairRecorder::Summarise(bool speedUp) const {
+RatioStats PairedCase::Stats() const {
     std::vector<double> ratios;
     for (size_t i = 0; i < subject_.size(); ++i) {
         const double s = subject_[i], r = reference_[i];
-        if (s > 0 && r > 0) ratios.push_back(speedUp ? r / s : s / r);
+        if (s > 0 && r > 0) ratios.push_back(speedUp_ ? r / s : s / r);
     }
-    if (std::getenv("LUMORA_BENCH_SAMPLES"))
-        for (size_t i = 0; i < subject_.size(); ++i)
-            std::fprintf(stderr, "pair %2zu %s subject %.3f ms reference %.3f ms\n", i,
-                         SubjectFirst(i) ? "AB" : "BA", subject_[i] * 1e3, reference_[i] * 1e3);
     std::sort(ratios.begin(), ratios.end());
     RatioStats stats;
     stats.Median = Quantile(ratios, 0.5);
@@ -98,45 +97,74 @@ RatioStats PairRecorder::Summarise(bool speedUp) const {
     return stats;
 }
 
-void Record(CaseResult result) {
-    Recorded().push_back(std::move(result));
+PairedCase& AddCase(std::string bench, std::string name, std::string measure, bool speedUp,
+                    Target goal) {
+    return Cases().emplace_back(std::move(bench), std::move(name), std::move(measure), speedUp,
+                                goal);
 }
 
-bool PrintResults() {
-    bool allMet = true;
-    std::printf("\n");
-    for (const CaseResult& r : Recorded()) {
-        const bool met = r.Goal.Met(r.Stats.Median);
-        if (r.Goal.Kind != Target::ReportOnly) allMet = allMet && met;
-        std::printf("RESULT bench=%s case=%s measure=%s ratio=%.3f iqr=%.3f q1=%.3f q3=%.3f "
-                    "target=%s pass=%s pairs=%zu subject_ms=%.3f reference_ms=%.3f%s%s\n",
-                    r.Bench.c_str(), r.Case.c_str(), r.Measure.c_str(), r.Stats.Median,
-                    r.Stats.Q3 - r.Stats.Q1, r.Stats.Q1, r.Stats.Q3, r.Goal.Text().c_str(),
-                    r.Goal.Kind == Target::ReportOnly ? "n/a" : (met ? "yes" : "no"), r.Stats.Pairs,
-                    r.Stats.SubjectMedian * 1e3, r.Stats.ReferenceMedian * 1e3,
-                    r.Extra.empty() ? "" : " ", r.Extra.c_str());
-    }
-    std::fflush(stdout);
-    return allMet;
+void Register(PairedCase& pairedCase, int pairs, std::function<void(benchmark::State&)> body) {
+    benchmark::RegisterBenchmark(pairedCase.Name().c_str(),
+                                 [body](benchmark::State& state) { body(state); })
+        ->Iterations(1)
+        ->Repetitions(g_pairsOverride ? g_pairsOverride : pairs)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
-int TakePairsArgument(int& argc, char** argv) {
-    int pairs = 0;
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::atoi(argv[i] + 8);
-            if (pairs < kMinPairs) {
+void Initialize(int& argc, char** argv) {
+    static std::vector<char*> args;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool interleaveGiven = false;
+    args.assign(argv, argv + argc);
+    for (auto it = args.begin() + 1; it != args.end();) {
+        if (std::strncmp(*it, "--pairs=", 8) == 0) {
+            g_pairsOverride = std::atoi(*it + 8);
+            if (g_pairsOverride < kMinPairs) {
                 std::fprintf(stderr, "--pairs: at least %d pairs, or the quartiles mean little\n",
                              kMinPairs);
                 std::exit(2);
             }
-        } else {
-            argv[out++] = argv[i];
+            it = args.erase(it);
+            continue;
         }
+        if (std::strncmp(*it, "--benchmark_enable_random_interleaving", 38) == 0)
+            interleaveGiven = true;
+        ++it;
     }
-    argc = out;
-    return pairs;
+    if (!interleaveGiven) args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) std::exit(2);
+}
+
+bool RunAndReport() {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bool allMet = true;
+    std::printf("\n");
+    for (const PairedCase& c : Cases()) {
+        if (c.subject_.empty()) continue; // filtered out
+        const RatioStats s = c.Stats();
+        const bool met = c.goal_.Met(s.Median);
+        if (c.goal_.Kind != Target::ReportOnly) allMet = allMet && met;
+        if (std::getenv("LUMORA_BENCH_SAMPLES"))
+            for (size_t i = 0; i < c.subject_.size(); ++i)
+                std::printf("PAIR case=%s pair=%zu order=%s subject_ms=%.3f reference_ms=%.3f\n",
+                            c.name_.c_str(), i, PairedCase::SubjectFirst(i) ? "AB" : "BA",
+                            c.subject_[i] * 1e3, c.reference_[i] * 1e3);
+        std::printf("RESULT bench=%s case=%s measure=%s ratio=%.3f iqr=%.3f q1=%.3f q3=%.3f "
+                    "target=%s pass=%s pairs=%zu subject_ms=%.3f reference_ms=%.3f%s%s\n",
+                    c.bench_.c_str(), c.name_.c_str(), c.measure_.c_str(), s.Median, s.Q3 - s.Q1,
+                    s.Q1, s.Q3, c.goal_.Text().c_str(),
+                    c.goal_.Kind == Target::ReportOnly ? "n/a" : (met ? "yes" : "no"), s.Pairs,
+                    s.SubjectMedian * 1e3, s.ReferenceMedian * 1e3, c.Extra.empty() ? "" : " ",
+                    c.Extra.c_str());
+    }
+    std::fflush(stdout);
+    return allMet;
 }
 
 } // namespace bench

@@ -1,11 +1,16 @@
 // Paired timing for the benchmarks: a subject and its reference measured in turns on one
 // thread (A B, B A, A B, ...), so that load from other work falls on both sides of a pair
 // and cancels in their ratio; the result is the median of the per-pair ratios.
+//
+// Each pair is one repetition of a Google Benchmark case, and the repetitions of all the
+// cases of a program are interleaved at random: a case's pairs spread over the whole run,
+// so that no spell of heavy load elsewhere lands on one case alone.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,12 @@ namespace bench {
 
 // Fewer pairs than this leave the quartiles to two or three samples each.
 constexpr int kMinPairs = 15;
+
+// Untimed pairs before a case's first timed one, at least this many and for at least this
+// long: caches, files, compiled shaders and the GL driver's buffers settle in that time,
+// and early pairs would otherwise pull the median one way.
+constexpr int kWarmUpPairs = 3;
+constexpr double kWarmUpSeconds = 1.0;
 
 // CPU time of the calling thread: what the work itself costs, whatever else runs.
 double ThreadCpuSeconds();
@@ -33,69 +44,71 @@ struct Target {
     std::string Text() const;
 };
 
-// One result line that a script can read:
+// One compared case. Its result line, printed once every case has run, reads e.g.
 //   RESULT bench=tga case=rle24-noise2-magick measure=stb/ours ratio=2.71 iqr=0.04 ...
-struct CaseResult {
-    std::string Bench, Case, Measure;
-    RatioStats Stats;
-    Target Goal;
-    std::string Extra; // further key=value fields
-};
-
-// Timings of one case, pair by pair.
-class PairRecorder {
+class PairedCase {
   public:
+    // speedUp: the ratio is reference / subject (how many times faster the subject is);
+    // otherwise subject / reference.
+    PairedCase(std::string bench, std::string name, std::string measure, bool speedUp, Target goal);
+
     // Which of the two goes first in pair i: A B B A A B ...
     static bool SubjectFirst(size_t pair) { return pair % 4 == 0 || pair % 4 == 3; }
-    void Add(double subjectSeconds, double referenceSeconds);
-    // ratio = subject / reference, or reference / subject when speedUp is set (how many times
-    // faster the subject is).
-    RatioStats Summarise(bool speedUp) const;
+
+    // One pair per benchmark iteration, after the warm-up on the first call. Each callable
+    // does its work once and returns the seconds it took. The benchmark's own time column
+    // shows the subject.
+    template <class Subject, class Reference>
+    void Run(benchmark::State& state, Subject&& subject, Reference&& reference) {
+        if (!warm_) {
+            const double until = WallSeconds() + kWarmUpSeconds;
+            for (int i = 0; i < kWarmUpPairs || WallSeconds() < until; ++i) {
+                subject();
+                reference();
+            }
+            warm_ = true;
+        }
+        for (auto _ : state) {
+            double s, r;
+            if (SubjectFirst(subject_.size())) {
+                s = subject();
+                r = reference();
+            } else {
+                r = reference();
+                s = subject();
+            }
+            subject_.push_back(s);
+            reference_.push_back(r);
+            state.SetIterationTime(s);
+        }
+    }
+
+    RatioStats Stats() const;
+    const std::string& Name() const { return name_; }
+    std::string Extra; // further key=value fields for the result line
 
   private:
+    friend bool RunAndReport();
+    std::string bench_, name_, measure_;
+    bool speedUp_;
+    Target goal_;
+    bool warm_ = false;
     std::vector<double> subject_, reference_;
 };
 
-// Untimed pairs first, at least this many and for at least this long: caches, files,
-// compiled shaders and the GL driver's buffers settle in that time, and early pairs would
-// otherwise pull the median one way.
-constexpr int kWarmUpPairs = 3;
-constexpr double kWarmUpSeconds = 1.0;
+// Makes a case that lives until the program ends.
+PairedCase& AddCase(std::string bench, std::string name, std::string measure, bool speedUp,
+                    Target goal);
 
-// Runs one pair per benchmark iteration, in alternating order, after the warm-up. Each
-// callable does its work once and returns the seconds it took. The benchmark's own time
-// column shows the subject.
-template <class Subject, class Reference>
-PairRecorder RunPairs(benchmark::State& state, Subject&& subject, Reference&& reference) {
-    const double warmUntil = WallSeconds() + kWarmUpSeconds;
-    for (int i = 0; i < kWarmUpPairs || WallSeconds() < warmUntil; ++i) {
-        subject();
-        reference();
-    }
-    PairRecorder pairs;
-    size_t i = 0;
-    for (auto _ : state) {
-        double s, r;
-        if (PairRecorder::SubjectFirst(i++)) {
-            s = subject();
-            r = reference();
-        } else {
-            r = reference();
-            s = subject();
-        }
-        pairs.Add(s, r);
-        state.SetIterationTime(s);
-    }
-    return pairs;
-}
+// Registers a case as `pairs` repetitions of one pair each (--pairs=N replaces the number).
+void Register(PairedCase& pairedCase, int pairs, std::function<void(benchmark::State&)> body);
 
-// Collected results of this run, printed together after the benchmark table.
-void Record(CaseResult result);
-// Prints every recorded line; false when some target was missed.
-bool PrintResults();
+// Google Benchmark's start: takes --pairs=N out of the arguments and turns on random
+// interleaving of the repetitions unless the arguments say otherwise.
+void Initialize(int& argc, char** argv);
 
-// Takes --pairs=N (at least kMinPairs) out of the arguments, before Google Benchmark reads
-// them: the pairs for every case instead of each case's own number. 0 when not given.
-int TakePairsArgument(int& argc, char** argv);
+// Runs every registered case, then prints one result line per case; false when some
+// target was missed.
+bool RunAndReport();
 
 } // namespace bench
