@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kSide = 2048;
 constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr int kDefaultPairs = 151;    // about 20 ms each: the pairs then span a few seconds
+constexpr int kDefaultPairs = 101;    // about 20 ms each: the pairs then span a few seconds
+constexpr int kBestOf = 3;            // runs per side of a pair
 constexpr double kRegionTarget = 1.5; // ours over the plain scan and one pixman build, at most
 
 struct Picture {
@@ -142,6 +143,7 @@ void RegisterCase(const Picture& p) {
     const Picture* picture = &p;
     bench::PairedCase& c = bench::AddCase("bitmap_region", p.Name, "ours/scan+pixman", false,
                                           {bench::Target::AtMost, kRegionTarget});
+    c.SetBestOf(kBestOf);
     bench::Register(c, kDefaultPairs, [picture, &c](benchmark::State& state) {
         size_t rects = 0;
         c.Run(

@@ -43,7 +43,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kDefaultPairs = 21;
+constexpr int kDefaultPairs = 61; // wall-clock times of whole processes scatter widely
+constexpr int kBestOf = 3;        // runs per side of a pair: wall-clock time on a shared machine
 constexpr double kStartupTarget = 1.3; // demo's start-up over the minimal program's, at most
 constexpr double kFrameTimeout = 60;   // seconds a program may take to show its first frame
 constexpr double kExitTimeout = 10;    // seconds it may take to end once told to
@@ -380,6 +381,7 @@ void RegisterCase(const Setup& setup) {
     const Setup* s = &setup;
     bench::PairedCase& c = bench::AddCase("startup", "first-frame", "demo/minimal", false,
                                           {bench::Target::AtMost, kStartupTarget});
+    c.SetBestOf(kBestOf);
     static std::vector<Sample> demo, minimal; // every run of either, for the summary fields
     bench::Register(c, kDefaultPairs, [s, &c](benchmark::State& state) {
         c.Run(

@@ -33,6 +33,7 @@ namespace {
 constexpr int kSide = 4096;
 constexpr size_t kPixels = size_t{kSide} * kSide;
 constexpr int kDefaultPairs = 21;
+constexpr int kBestOf = 3; // runs per side of a pair: stb_image's time swings with other load
 constexpr double kRleSpeedUpTarget = 2.5; // stb_image's time over ours, at least
 constexpr double kRawCopyTarget = 1.25;   // ours over a plain copy, at most
 // Bump when the pictures or the encoders change, so that cached files are made again.
@@ -401,6 +402,7 @@ void RegisterCases(const BenchFile& f) {
         bench::AddCase("tga", f.Case, "stb/ours", true,
                        f.Type == 10 ? bench::Target{bench::Target::AtLeast, kRleSpeedUpTarget}
                                     : bench::Target{bench::Target::ReportOnly, 0});
+    stb.SetBestOf(kBestOf);
     if (f.Type == 10) stb.Extra = PacketShape(f);
     bench::Register(stb, kDefaultPairs, [file, &stb](benchmark::State& state) {
         stb.Run(
@@ -409,6 +411,7 @@ void RegisterCases(const BenchFile& f) {
     if (f.Type != 2) return;
     bench::PairedCase& copy = bench::AddCase("tga", f.Case + "-copy", "ours/memcpy", false,
                                              {bench::Target::AtMost, kRawCopyTarget});
+    copy.SetBestOf(kBestOf);
     bench::Register(copy, kDefaultPairs, [file, &copy](benchmark::State& state) {
         copy.Run(
             state, [file] { return TimeLoadTGA(file); }, [file] { return TimeCopy(file); });

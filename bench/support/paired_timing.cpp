@@ -155,13 +155,14 @@ bool RunAndReport() {
                 std::printf("PAIR case=%s pair=%zu order=%s subject_ms=%.3f reference_ms=%.3f\n",
                             c.name_.c_str(), i, PairedCase::SubjectFirst(i) ? "AB" : "BA",
                             c.subject_[i] * 1e3, c.reference_[i] * 1e3);
-        std::printf("RESULT bench=%s case=%s measure=%s ratio=%.3f iqr=%.3f q1=%.3f q3=%.3f "
-                    "target=%s pass=%s pairs=%zu subject_ms=%.3f reference_ms=%.3f%s%s\n",
-                    c.bench_.c_str(), c.name_.c_str(), c.measure_.c_str(), s.Median, s.Q3 - s.Q1,
-                    s.Q1, s.Q3, c.goal_.Text().c_str(),
-                    c.goal_.Kind == Target::ReportOnly ? "n/a" : (met ? "yes" : "no"), s.Pairs,
-                    s.SubjectMedian * 1e3, s.ReferenceMedian * 1e3, c.Extra.empty() ? "" : " ",
-                    c.Extra.c_str());
+        std::printf(
+            "RESULT bench=%s case=%s measure=%s ratio=%.3f iqr=%.3f q1=%.3f q3=%.3f "
+            "target=%s pass=%s pairs=%zu best_of=%d subject_ms=%.3f reference_ms=%.3f%s%s\n",
+            c.bench_.c_str(), c.name_.c_str(), c.measure_.c_str(), s.Median, s.Q3 - s.Q1, s.Q1,
+            s.Q3, c.goal_.Text().c_str(),
+            c.goal_.Kind == Target::ReportOnly ? "n/a" : (met ? "yes" : "no"), s.Pairs, c.bestOf_,
+            s.SubjectMedian * 1e3, s.ReferenceMedian * 1e3, c.Extra.empty() ? "" : " ",
+            c.Extra.c_str());
     }
     std::fflush(stdout);
     return allMet;

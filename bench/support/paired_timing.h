@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -55,6 +56,11 @@ class PairedCase {
     // Which of the two goes first in pair i: A B B A A B ...
     static bool SubjectFirst(size_t pair) { return pair % 4 == 0 || pair % 4 == 3; }
 
+    // Each side of a pair as the best of this many runs, taken in turns within the pair
+    // (A B A B ..., or B A B A ...): a run that another program's burst slowed down then
+    // does not become the pair's sample.
+    void SetBestOf(int runs) { bestOf_ = runs; }
+
     // One pair per benchmark iteration, after the warm-up on the first call. Each callable
     // does its work once and returns the seconds it took. The benchmark's own time column
     // shows the subject.
@@ -69,13 +75,19 @@ class PairedCase {
             warm_ = true;
         }
         for (auto _ : state) {
-            double s, r;
-            if (SubjectFirst(subject_.size())) {
-                s = subject();
-                r = reference();
-            } else {
-                r = reference();
-                s = subject();
+            const bool subjectFirst = SubjectFirst(subject_.size());
+            double s = 0, r = 0;
+            for (int run = 0; run < bestOf_; ++run) {
+                double a, b;
+                if (subjectFirst) {
+                    a = subject();
+                    b = reference();
+                } else {
+                    b = reference();
+                    a = subject();
+                }
+                s = run == 0 ? a : std::min(s, a);
+                r = run == 0 ? b : std::min(r, b);
             }
             subject_.push_back(s);
             reference_.push_back(r);
@@ -85,6 +97,7 @@ class PairedCase {
 
     RatioStats Stats() const;
     const std::string& Name() const { return name_; }
+    int BestOf() const { return bestOf_; }
     std::string Extra; // further key=value fields for the result line
 
   private:
@@ -92,6 +105,7 @@ class PairedCase {
     std::string bench_, name_, measure_;
     bool speedUp_;
     Target goal_;
+    int bestOf_ = 1;
     bool warm_ = false;
     std::vector<double> subject_, reference_;
 };
