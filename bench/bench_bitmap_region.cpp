@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSide = 2048;
 constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr int kDefaultPairs = 101;    // about 20 ms each: the pairs then span a few seconds
+constexpr int kDefaultPairs = 201;    // about 20 ms each: the pairs then span a minute
 constexpr int kBestOf = 3;            // runs per side of a pair
 constexpr double kRegionTarget = 1.5; // ours over the plain scan and one pixman build, at most
 

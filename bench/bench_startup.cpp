@@ -43,8 +43,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kDefaultPairs = 61; // wall-clock times of whole processes scatter widely
-constexpr int kBestOf = 3;        // runs per side of a pair: wall-clock time on a shared machine
+constexpr int kDefaultPairs = 101; // wall-clock times of whole processes scatter widely
+constexpr int kBestOf = 3;         // runs per side of a pair: wall-clock time on a shared machine
 constexpr double kStartupTarget = 1.3; // demo's start-up over the minimal program's, at most
 constexpr double kFrameTimeout = 60;   // seconds a program may take to show its first frame
 constexpr double kExitTimeout = 10;    // seconds it may take to end once told to
