@@ -3,7 +3,7 @@
 //
 // [X] video start-up on demand, desktop size
 // [X] top-level windows: create (with GL attributes), destroy, show, title, position, size
-// [X] GL: attribute probes, contexts, make current, swap
+// [X] GL: the display's configurations (X11), attribute probes, contexts, make current, swap
 // [X] events: keys (as virtual-key codes), mouse, window close/expose/enter, quit; SDL's
 //     release of every held key on focus loss is not passed on
 // [X] mouse capture, global cursor position and warp, keyboard focus
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -55,6 +56,9 @@ bool FrameExtents(uint32_t id, int& left, int& top, int& right, int& bottom);
 
 // True when a window with these attributes can be made here (a hidden probe window).
 bool ProbeGlAttributes(const GlAttributes& gl);
+// Every GL configuration the display offers for windows, asked of the driver once per run;
+// false where the driver cannot be asked (only X11 can), and formats are found by probing.
+bool DisplayGlConfigs(std::vector<GlAttributes>& configs);
 // A context on the window, not left current (the caller's current context is restored).
 void* CreateGlContext(uint32_t windowId, const GlAttributes& gl);
 bool MakeGlCurrent(uint32_t windowId, void* context);

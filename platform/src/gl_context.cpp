@@ -35,12 +35,37 @@ std::vector<int> KeyOf(const sdl::GlAttributes& a) {
             a.accumRed, a.accumGreen, a.accumBlue, a.accumAlpha, a.stereo, a.doubleBuffer};
 }
 
+// The display's configurations when the driver can list them (asked once); null where
+// formats are found by probing.
+const std::vector<sdl::GlAttributes>* DisplayConfigs() {
+    static std::vector<sdl::GlAttributes> configs;
+    static const bool listed = sdl::DisplayGlConfigs(configs);
+    return listed ? &configs : nullptr;
+}
+
+// What a window made with these attributes accepts: every size at least the one asked for,
+// the same buffering and stereo.
+bool Satisfies(const sdl::GlAttributes& have, const sdl::GlAttributes& want) {
+    return have.red >= want.red && have.green >= want.green && have.blue >= want.blue &&
+           have.alpha >= want.alpha && have.depth >= want.depth && have.stencil >= want.stencil &&
+           have.accumRed >= want.accumRed && have.accumGreen >= want.accumGreen &&
+           have.accumBlue >= want.accumBlue && have.accumAlpha >= want.accumAlpha &&
+           have.stereo == want.stereo && have.doubleBuffer == want.doubleBuffer;
+}
+
 bool Works(const sdl::GlAttributes& a) {
     const auto key = KeyOf(a);
     auto it = g_probes.find(key);
     if (it != g_probes.end()) return it->second;
-    const bool ok = sdl::ProbeGlAttributes(a);
-    if (!ok) g_probeFailure = sdl::SystemError();
+    bool ok;
+    if (const auto* configs = DisplayConfigs()) {
+        ok = std::any_of(configs->begin(), configs->end(),
+                         [&a](const sdl::GlAttributes& c) { return Satisfies(c, a); });
+        if (!ok) g_probeFailure = "the display has no GL configuration with these sizes";
+    } else {
+        ok = sdl::ProbeGlAttributes(a);
+        if (!ok) g_probeFailure = sdl::SystemError();
+    }
     g_probes.emplace(key, ok);
     return ok;
 }
@@ -131,6 +156,27 @@ Window* TopLevelOfDC(HDC dc) {
 }
 
 } // namespace
+
+sdl::GlAttributes NewTopLevelGl() {
+    // Where the display's configurations are known, a window starts on the format that a
+    // request for as much of everything as the display gives chooses, which is what
+    // Win32 programs ask for (this library's window asks for 32 bits of each): its
+    // SetPixelFormat then finds the window as it must be and never replaces it.
+    static const sdl::GlAttributes fullest = [] {
+        sdl::GlAttributes gl;
+        if (!DisplayConfigs()) return gl;
+        PIXELFORMATDESCRIPTOR everything{};
+        everything.nSize = sizeof everything;
+        everything.nVersion = 1;
+        everything.dwFlags =
+            PFD_DOUBLEBUFFER | PFD_STEREO | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+        everything.cColorBits = everything.cAlphaBits = everything.cAccumBits =
+            everything.cDepthBits = everything.cStencilBits = 32;
+        sdl::GlAttributes chosen;
+        return Choose(everything, chosen) ? chosen : gl;
+    }();
+    return fullest;
+}
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
     if (!pfd || !TopLevelOfDC(dc)) {

@@ -236,6 +236,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w->surface->height = w->height;
         w->surface->pixels.assign(static_cast<size_t>(w->width) * w->height, 0);
     } else {
+        w->gl = NewTopLevelGl();
         w->sdlId = sdl::CreateTopLevel(Cp1252ToUtf8(w->title), w->x, w->y, w->width, w->height,
                                        !HasCaption(style), w->gl);
         if (!w->sdlId) {

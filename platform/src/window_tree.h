@@ -97,6 +97,8 @@ void NoteContextCreated(uint32_t sdlId);
 void NoteContextDeleted(uint32_t sdlId);
 // Recreates the SDL window behind a top-level with other GL attributes (before any context).
 bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl);
+// The GL attributes a new top-level window is made with (gl_context.cpp).
+sdl::GlAttributes NewTopLevelGl();
 
 // Message-queue hooks used by the tree and the message box.
 void ForgetWindowInQueue(HWND wnd);

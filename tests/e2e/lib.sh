@@ -126,8 +126,9 @@ wait_window() {
   fail "no window titled '$pattern' appeared"
 }
 
-# Like wait_window, for a program that may replace its first window while it starts (the
-# demo does when its pixel format needs another visual): the same window found twice.
+# Like wait_window, for a program that may replace its first window while it starts (one
+# whose pixel format needs another visual than its window was made with): the same window
+# found twice.
 wait_settled_window() {
   local pattern="$1" id="" again
   for _ in $(seq 1 60); do
