@@ -320,6 +320,13 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
     }
     g_videoFailed = !g_videoStarted;
+    // Under X a box's picture goes to its window as it is: SDL would otherwise start a GL
+    // renderer for the window's surface, making the window a second time and taking longer
+    // than the box itself before the program's first frame. (Other drivers may have no
+    // other way to show a surface.)
+    const char* driver = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && SDL_strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The GL library stays loaded for the whole run: SDL would otherwise load and unload
     // the driver with every GL window, format probes included.
     if (g_videoStarted) SDL_GL_LoadLibrary(nullptr);
