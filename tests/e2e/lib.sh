@@ -13,6 +13,8 @@ E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_FONTS="${E2E_FONTS:-none}"
 E2E_WM="${E2E_WM:-none}"
+# The demo's window title, which the tests find its window by.
+DEMO_TITLE="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
 
 # Ends a process of ours and waits (a few seconds at most) until it is gone, so that the
 # next test's server never meets this one still shutting down.

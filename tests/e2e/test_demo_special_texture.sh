@@ -6,7 +6,7 @@
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-title="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
+title="$DEMO_TITLE"
 quick_exit=15 # seconds from Escape to the end of the process, on a loaded machine
 
 # A demo stuck in open() answers no signal but SIGKILL; never leave one behind.

@@ -5,7 +5,7 @@
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-title="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
+title="$DEMO_TITLE"
 
 start_xvfb 1280x1024
 cd "$bin"

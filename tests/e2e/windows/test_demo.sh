@@ -6,7 +6,7 @@
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-title="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
+title="$DEMO_TITLE"
 
 use_wine_display
 cd "$bin"
