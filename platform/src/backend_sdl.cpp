@@ -325,11 +325,14 @@ bool EnsureVideo() {
     // than the box itself before the program's first frame. (Other drivers may have no
     // other way to show a surface.)
     const char* driver = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (driver && SDL_strcmp(driver, "x11") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
+    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The GL library stays loaded for the whole run: SDL would otherwise load and unload
     // the driver with every GL window, format probes included.
     if (g_videoStarted) SDL_GL_LoadLibrary(nullptr);
+    // After the GL library, whose loading sets Xlib's error handler for a while and then
+    // puts back the one it found.
+    if (x11) TolerateLateWakeups();
     return g_videoStarted;
 }
 

@@ -59,6 +59,9 @@ bool ProbeGlAttributes(const GlAttributes& gl);
 // Every GL configuration the display offers for windows, asked of the driver once per run;
 // false where the driver cannot be asked (only X11 can), and formats are found by probing.
 bool DisplayGlConfigs(std::vector<GlAttributes>& configs);
+// Under X11: a late wake-up of an event wait, sent to a window just destroyed, no longer
+// ends the program (Xlib's errors otherwise do). Once, after SDL's video has started.
+void TolerateLateWakeups();
 // A context on the window, not left current (the caller's current context is restored).
 void* CreateGlContext(uint32_t windowId, const GlAttributes& gl);
 bool MakeGlCurrent(uint32_t windowId, void* context);
