@@ -50,7 +50,7 @@ class SpecialFiles : public testing::TestWithParam<SpecialFile> {
   protected:
     void SetUp() override {
         alarm(WatchdogSeconds);
-        char tmpl[] = "/tmp/special_files_XXXXXX";
+        char tmpl[] = "/tmp/nonregular_files_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         path_ = dir_ + "/CloudsParticles4.tga";
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(UserFiles, SpecialFiles, testing::ValuesIn(kSpecialFile
                          });
 
 TEST(UserFiles, ARegularFileStillOpensThroughASymbolicLink) {
-    char tmpl[] = "/tmp/special_files_XXXXXX";
+    char tmpl[] = "/tmp/nonregular_files_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
     const std::string file = dir + "/real.tga", link = dir + "/link.tga";
