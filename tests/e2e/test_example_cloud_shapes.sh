@@ -43,18 +43,20 @@ wait_change() { # old new what
   fail "$3 did not change the picture (changed: $d)"
 }
 
-# The first frames come once the layer is seeded; wait for clouds to show.
+# The first frames come once the layer is seeded; until then the window is mapped but not
+# yet drawn into (black), which must not be taken for a cloud covering it: wait for the sky.
 cover=0
+corner=""
 for _ in $(seq 1 50); do
   window_shot "$win" "$E2E_TMP/tower.png"
+  corner="$(pixel "$E2E_TMP/tower.png" 3 3)"
   cover="$(cloud_cover "$E2E_TMP/tower.png")"
-  awk -v c="$cover" 'BEGIN { exit !(c > 0.03) }' && break
+  near "$corner" "$sky" 3 && awk -v c="$cover" 'BEGIN { exit !(c > 0.03) }' && break
   sleep 0.1
 done
+near "$corner" "$sky" 3 || fail "the corner shows '$corner', not the sky"
 awk -v c="$cover" 'BEGIN { exit !(c > 0.03 && c < 0.6) }' ||
   fail "the tower covers $cover of the window"
-corner="$(pixel "$E2E_TMP/tower.png" 3 3)"
-near "$corner" "$sky" 3 || fail "the corner shows '$corner', not the sky"
 
 focus_window "$win"
 xdotool key space
