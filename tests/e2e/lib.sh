@@ -246,6 +246,20 @@ near() {
   done
 }
 
+# Waits until pixel (x, y) of a window shows a colour: a window is mapped before the program
+# first draws into it, and a slow start (a sanitizer build, a busy machine) must not be taken
+# for a wrong picture.
+wait_pixel() { # window x y "R G B" what
+  local got=""
+  for _ in $(seq 1 100); do
+    window_shot "$1" "$E2E_TMP/wait_pixel.png"
+    got="$(pixel "$E2E_TMP/wait_pixel.png" "$2" "$3")"
+    near "$got" "$4" 3 && return 0
+    sleep 0.1
+  done
+  fail "$5: pixel ($2, $3) shows '$got', not '$4'"
+}
+
 # Fraction (0..1) of pixels that differ between two pictures of the same size.
 difference() {
   # compare's exit code only says whether the pictures differ; the count is what matters.

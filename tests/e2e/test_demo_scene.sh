@@ -39,6 +39,7 @@ changed_from() {
 }
 
 echo "-- the first picture" >&2
+wait_pixel "$win" 3 3 "119 187 255" "no first frame"
 shot "$E2E_TMP/start.png"
 near "$(pixel "$E2E_TMP/start.png" 3 3)" "119 187 255" 3 || fail "no sky in the corner"
 # The ground's near edge lies below the clouds; the clouds sit above the centre.

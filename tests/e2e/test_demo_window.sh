@@ -48,7 +48,7 @@ check_windowed() {
     [ "$WIDTH" -eq $((800 - FRAME_LEFT - FRAME_RIGHT)) ] &&
       [ "$HEIGHT" -eq $((600 - FRAME_TOP - FRAME_BOTTOM)) ] || fail "the client is ${WIDTH}x${HEIGHT}"
   fi
-  sleep 1
+  wait_pixel "$win" 5 5 "119 187 255" "no first frame in the window"
   screenshot "$E2E_TMP/windowed.png"
   local sky
   sky="$(pixel "$E2E_TMP/windowed.png" $((X + 5)) $((Y + 5)))"
