@@ -1,6 +1,9 @@
 // Start-up to the first frame on screen: the demo against a minimal SDL2 program that opens
 // an 800 x 600 GL window, clears it and swaps once, each started as a whole process, in
-// alternating pairs, on a private Xvfb without a window manager.
+// alternating pairs, on a private Xvfb without a window manager. A second case holds the demo
+// against an SDL2 program that draws the demo's own first frame with the demo's code in a
+// window of its own, after checking that the two show the same picture: what the library's
+// window, input and box layers cost beyond the drawing both do.
 //
 // The launcher only watches the X server, as a person at the screen would: it answers the
 // demo's question box with No (a window, not full screen) the moment the box is mapped, and
@@ -27,11 +30,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -45,12 +50,14 @@ namespace {
 
 constexpr int kDefaultPairs = 101; // wall-clock times of whole processes scatter widely
 constexpr int kBestOf = 3;         // runs per side of a pair: wall-clock time on a shared machine
-constexpr double kStartupTarget = 1.3; // demo's start-up over the minimal program's, at most
-constexpr double kFrameTimeout = 60;   // seconds a program may take to show its first frame
-constexpr double kExitTimeout = 10;    // seconds it may take to end once told to
-constexpr double kAnswerRepeat = 0.5;  // seconds between answers while a box stays up
-constexpr int kColourTolerance = 2;    // per channel, for the sky colour on screen
-constexpr int kProbeInset = 8;         // pixels from the window's top corners that are sky
+constexpr double kStartupTarget = 1.3;     // demo's start-up over the minimal program's, at most
+constexpr double kFrameTimeout = 60;       // seconds a program may take to show its first frame
+constexpr double kExitTimeout = 10;        // seconds it may take to end once told to
+constexpr double kAnswerRepeat = 0.5;      // seconds between answers while a box stays up
+constexpr int kColourTolerance = 2;        // per channel, for the sky colour on screen
+constexpr int kProbeInset = 8;             // pixels from the window's top corners that are sky
+constexpr int kPictureTolerance = 8;       // per channel, between two programs' same frame
+constexpr double kPictureMismatch = 0.005; // share of pixels that may differ by more
 
 static_assert(startup_bench::kWidth == CloudsDemo::WindowWidth &&
               startup_bench::kHeight == CloudsDemo::WindowHeight);
@@ -160,6 +167,12 @@ struct Program {
     std::string MainTitle; // its window's title; any other window it maps is a question
 };
 
+// A window's picture, one 0xRRGGBB value per pixel, row by row.
+struct Picture {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+
 struct Sample {
     double Seconds = 0;    // process start to the first frame on screen
     double CpuSeconds = 0; // CPU time of all its threads by then
@@ -198,7 +211,8 @@ class ScreenWatch {
     ScreenWatch(const ScreenWatch&) = delete;
     ScreenWatch& operator=(const ScreenWatch&) = delete;
 
-    Sample Run(const Program& program, const std::string& display) {
+    // Runs a program until its first frame shows; `picture`, when given, receives that frame.
+    Sample Run(const Program& program, const std::string& display, Picture* picture = nullptr) {
         Drain();
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -277,6 +291,7 @@ class ScreenWatch {
         }
         sample.Seconds = bench::WallSeconds() - start;
         sample.CpuSeconds = ProcessCpuSeconds(pid);
+        if (picture != nullptr && !mains.empty()) *picture = Grab(mains.back());
         for (Damage d : damages)
             XDamageDestroy(dpy_, d);
         const int status = Stop(pid);
@@ -287,6 +302,34 @@ class ScreenWatch {
     }
 
   private:
+    Picture Grab(Window w) {
+        Picture picture;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(dpy_, w, &attributes)) return picture;
+        XImage* image =
+            XGetImage(dpy_, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr) return picture;
+        picture.Width = attributes.width;
+        picture.Height = attributes.height;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                picture.Pixels.push_back(uint32_t((Channel(pixel, image->red_mask) << 16) |
+                                                  (Channel(pixel, image->green_mask) << 8) |
+                                                  Channel(pixel, image->blue_mask)));
+            }
+        XDestroyImage(image);
+        return picture;
+    }
+
+    static int Channel(unsigned long pixel, unsigned long mask) {
+        if (mask == 0) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        return int(((pixel & mask) >> shift) * 255 / (mask >> shift));
+    }
+
     void Drain() {
         XSync(dpy_, False);
         while (XPending(dpy_)) {
@@ -333,15 +376,8 @@ class ScreenWatch {
         XImage* image = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap);
         if (image == nullptr) return false;
         const unsigned long pixel = XGetPixel(image, 0, 0);
-        auto channel = [pixel](unsigned long mask) {
-            if (mask == 0) return 0;
-            int shift = 0;
-            while (!((mask >> shift) & 1))
-                ++shift;
-            return int(((pixel & mask) >> shift) * 255 / (mask >> shift));
-        };
-        const int r = channel(image->red_mask), g = channel(image->green_mask),
-                  b = channel(image->blue_mask);
+        const int r = Channel(pixel, image->red_mask), g = Channel(pixel, image->green_mask),
+                  b = Channel(pixel, image->blue_mask);
         XDestroyImage(image);
         auto near = [](int v, float want) {
             return std::abs(v - int(std::lround(want * 255))) <= kColourTolerance;
@@ -368,8 +404,40 @@ class ScreenWatch {
 struct Setup {
     Xvfb* Server;
     ScreenWatch* Watch;
-    Program Demo, Minimal;
+    Program Demo;
 };
+
+// The share of pixels that differ by more than the tolerance on some channel; 1 when the
+// pictures differ in size.
+double Mismatch(const Picture& a, const Picture& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.Pixels.empty()) return 1;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const int d = int((a.Pixels[i] >> shift) & 0xFF) - int((b.Pixels[i] >> shift) & 0xFF);
+            if (std::abs(d) > kPictureTolerance) {
+                ++differ;
+                break;
+            }
+        }
+    return double(differ) / double(a.Pixels.size());
+}
+
+// The same-scene reference is only worth timing if it shows the demo's very frame.
+void CheckSamePicture(const Setup& setup, const Program& reference) {
+    Picture demo, same;
+    setup.Watch->Run(setup.Demo, setup.Server->Display, &demo);
+    setup.Watch->Run(reference, setup.Server->Display, &same);
+    const double mismatch = Mismatch(demo, same);
+    if (mismatch > kPictureMismatch)
+        Fail(reference.Path + " does not show the demo's first frame: " +
+             std::to_string(mismatch * 100) + " % of the pixels differ (demo " +
+             std::to_string(demo.Width) + "x" + std::to_string(demo.Height) + ", reference " +
+             std::to_string(same.Width) + "x" + std::to_string(same.Height) + ")");
+    std::printf("the same-scene reference shows the demo's first frame (%.3f %% of the pixels "
+                "differ by more than %d)\n",
+                mismatch * 100, kPictureTolerance);
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -377,21 +445,31 @@ double Median(std::vector<double> v) {
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void RegisterCase(const Setup& setup) {
+// One case: the demo against a reference program. `reference` names the reference's side
+// of the summary fields.
+void RegisterCase(const Setup& setup, const Program& program, const char* name, const char* measure,
+                  const char* reference, bench::Target goal) {
     const Setup* s = &setup;
-    bench::PairedCase& c = bench::AddCase("startup", "first-frame", "demo/minimal", false,
-                                          {bench::Target::AtMost, kStartupTarget});
+    bench::PairedCase& c = bench::AddCase("startup", name, measure, false, goal);
     c.SetBestOf(kBestOf);
-    static std::vector<Sample> demo, minimal; // every run of either, for the summary fields
-    bench::Register(c, kDefaultPairs, [s, &c](benchmark::State& state) {
+    // Every run of either side, for the summary fields; one pair of lists per case.
+    struct Runs {
+        std::vector<Sample> demo, minimal;
+    };
+    static std::list<Runs> allRuns; // as long as the registered cases
+    Runs* runs = &allRuns.emplace_back();
+    const Program* other = &program;
+    bench::Register(c, kDefaultPairs, [s, &c, runs, other, reference](benchmark::State& state) {
+        std::vector<Sample>& demo = runs->demo;
+        std::vector<Sample>& minimal = runs->minimal;
         c.Run(
             state,
-            [s] {
+            [s, &demo] {
                 demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
                 return demo.back().Seconds;
             },
-            [s] {
-                minimal.push_back(s->Watch->Run(s->Minimal, s->Server->Display));
+            [s, &minimal, other] {
+                minimal.push_back(s->Watch->Run(*other, s->Server->Display));
                 return minimal.back().Seconds;
             });
         // The CPU time of both programs up to their first frame, as a second view of the
@@ -406,14 +484,15 @@ void RegisterCase(const Setup& setup) {
                 m = std::max(m, x.*field);
             return m;
         };
-        char extra[256];
+        char extra[320];
         std::snprintf(extra, sizeof extra,
                       "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
-                      "demo_questions_answered=%d minimal_windows_created=%d "
-                      "minimal_windows_mapped=%d",
+                      "demo_questions_answered=%d %s_windows_created=%d "
+                      "%s_windows_mapped=%d",
                       Median(cpuRatios), most(demo, &Sample::Created),
-                      most(demo, &Sample::MainMapped), most(demo, &Sample::Questions),
-                      most(minimal, &Sample::Created), most(minimal, &Sample::MainMapped));
+                      most(demo, &Sample::MainMapped), most(demo, &Sample::Questions), reference,
+                      most(minimal, &Sample::Created), reference,
+                      most(minimal, &Sample::MainMapped));
         c.Extra = extra;
     });
 }
@@ -430,16 +509,22 @@ int main(int argc, char** argv) {
     Program demoProgram{"the demo", (bin / "clouds").string(), CloudsDemo::WindowTitle};
     Program minimalProgram{"the minimal program", (bin / "minimal_gl_window").string(),
                            startup_bench::kMinimalTitle};
-    for (const Program* p : {&demoProgram, &minimalProgram})
+    Program sameSceneProgram{"the same-scene program", (bin / "same_scene_gl_window").string(),
+                             startup_bench::kSameSceneTitle};
+    for (const Program* p : {&demoProgram, &minimalProgram, &sameSceneProgram})
         if (access(p->Path.c_str(), X_OK) != 0) Fail(p->Path + " is missing; build it first");
 
     Xvfb server;
     ScreenWatch watch(server);
-    Setup setup{&server, &watch, demoProgram, minimalProgram};
+    Setup setup{&server, &watch, demoProgram};
     std::printf("start-up on Xvfb %s, %dx%d, no window manager\n", server.Display.c_str(),
                 startup_bench::kWidth, startup_bench::kHeight);
 
-    RegisterCase(setup);
+    CheckSamePicture(setup, sameSceneProgram);
+    RegisterCase(setup, minimalProgram, "first-frame", "demo/minimal", "minimal",
+                 {bench::Target::AtMost, kStartupTarget});
+    RegisterCase(setup, sameSceneProgram, "first-frame-same-scene", "demo/same-scene", "same_scene",
+                 {bench::Target::ReportOnly, 0});
     bench::RunAndReport();
     return 0;
 }
