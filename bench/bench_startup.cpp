@@ -445,56 +445,57 @@ double Median(std::vector<double> v) {
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One case: the demo against a reference program. `reference` names the reference's side
+// One case: the demo against a reference program. `label` names the reference's side
 // of the summary fields.
 void RegisterCase(const Setup& setup, const Program& program, const char* name, const char* measure,
-                  const char* reference, bench::Target goal) {
+                  const char* label, bench::Target goal) {
     const Setup* s = &setup;
     bench::PairedCase& c = bench::AddCase("startup", name, measure, false, goal);
     c.SetBestOf(kBestOf);
     // Every run of either side, for the summary fields; one pair of lists per case.
     struct Runs {
-        std::vector<Sample> demo, minimal;
+        std::vector<Sample> demo, reference;
     };
     static std::list<Runs> allRuns; // as long as the registered cases
     Runs* runs = &allRuns.emplace_back();
-    const Program* other = &program;
-    bench::Register(c, kDefaultPairs, [s, &c, runs, other, reference](benchmark::State& state) {
-        std::vector<Sample>& demo = runs->demo;
-        std::vector<Sample>& minimal = runs->minimal;
-        c.Run(
-            state,
-            [s, &demo] {
-                demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
-                return demo.back().Seconds;
-            },
-            [s, &minimal, other] {
-                minimal.push_back(s->Watch->Run(*other, s->Server->Display));
-                return minimal.back().Seconds;
-            });
-        // The CPU time of both programs up to their first frame, as a second view of the
-        // same runs: it leaves out waiting for the X server and for the processor.
-        std::vector<double> cpuRatios;
-        for (size_t i = 0; i < demo.size() && i < minimal.size(); ++i)
-            if (minimal[i].CpuSeconds > 0)
-                cpuRatios.push_back(demo[i].CpuSeconds / minimal[i].CpuSeconds);
-        auto most = [](const std::vector<Sample>& v, int Sample::*field) {
-            int m = 0;
-            for (const Sample& x : v)
-                m = std::max(m, x.*field);
-            return m;
-        };
-        char extra[320];
-        std::snprintf(extra, sizeof extra,
-                      "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
-                      "demo_questions_answered=%d %s_windows_created=%d "
-                      "%s_windows_mapped=%d",
-                      Median(cpuRatios), most(demo, &Sample::Created),
-                      most(demo, &Sample::MainMapped), most(demo, &Sample::Questions), reference,
-                      most(minimal, &Sample::Created), reference,
-                      most(minimal, &Sample::MainMapped));
-        c.Extra = extra;
-    });
+    const Program* referenceProgram = &program;
+    bench::Register(
+        c, kDefaultPairs, [s, &c, runs, referenceProgram, label](benchmark::State& state) {
+            std::vector<Sample>& demo = runs->demo;
+            std::vector<Sample>& reference = runs->reference;
+            c.Run(
+                state,
+                [s, &demo] {
+                    demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
+                    return demo.back().Seconds;
+                },
+                [s, &reference, referenceProgram] {
+                    reference.push_back(s->Watch->Run(*referenceProgram, s->Server->Display));
+                    return reference.back().Seconds;
+                });
+            // The CPU time of both programs up to their first frame, as a second view of the
+            // same runs: it leaves out waiting for the X server and for the processor.
+            std::vector<double> cpuRatios;
+            for (size_t i = 0; i < demo.size() && i < reference.size(); ++i)
+                if (reference[i].CpuSeconds > 0)
+                    cpuRatios.push_back(demo[i].CpuSeconds / reference[i].CpuSeconds);
+            auto most = [](const std::vector<Sample>& v, int Sample::*field) {
+                int m = 0;
+                for (const Sample& x : v)
+                    m = std::max(m, x.*field);
+                return m;
+            };
+            char extra[320];
+            std::snprintf(extra, sizeof extra,
+                          "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
+                          "demo_questions_answered=%d %s_windows_created=%d "
+                          "%s_windows_mapped=%d",
+                          Median(cpuRatios), most(demo, &Sample::Created),
+                          most(demo, &Sample::MainMapped), most(demo, &Sample::Questions), label,
+                          most(reference, &Sample::Created), label,
+                          most(reference, &Sample::MainMapped));
+            c.Extra = extra;
+        });
 }
 
 } // namespace
