@@ -38,6 +38,8 @@ differs() { # a b: more than 1% of the pixels changed
 }
 
 echo "-- the first picture" >&2
+wait_pixel "$win" $((CLIENT_X - OUTER_X + 3)) $((CLIENT_Y - OUTER_Y + 30 - (600 - CLIENT_H))) \
+  "119 187 255" "no first frame"
 settled_shot "$win" "$E2E_TMP/start.png"
 near "$(scene "$E2E_TMP/start.png" 3 30)" "119 187 255" 3 || fail "no sky in the corner"
 near "$(scene "$E2E_TMP/start.png" 180 592)" "255 102 0" 3 || fail "no orange ground at the bottom"
