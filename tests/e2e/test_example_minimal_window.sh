@@ -19,17 +19,11 @@ cy=$((HEIGHT / 2))
 
 # Waits until the window's centre shows a colour (the loop draws a frame every few ms).
 expect_centre() { # "R G B" what
-  local got=""
-  for _ in $(seq 1 50); do
-    window_shot "$win" "$E2E_TMP/shot.png"
-    got="$(pixel "$E2E_TMP/shot.png" "$cx" "$cy")"
-    near "$got" "$1" 3 && return 0
-    sleep 0.1
-  done
-  fail "the square shows '$got', not $2 ('$1')"
+  wait_pixel "$win" "$cx" "$cy" "$1" "the square is not $2"
 }
 
 expect_centre "230 230 230" "its first light grey"
+window_shot "$win" "$E2E_TMP/shot.png"
 corner="$(pixel "$E2E_TMP/shot.png" 3 3)"
 near "$corner" "26 31 46" 3 || fail "the corner shows '$corner', not the background"
 
