@@ -458,44 +458,42 @@ void RegisterCase(const Setup& setup, const Program& program, const char* name, 
     };
     static std::list<Runs> allRuns; // as long as the registered cases
     Runs* runs = &allRuns.emplace_back();
-    const Program* referenceProgram = &program;
-    bench::Register(
-        c, kDefaultPairs, [s, &c, runs, referenceProgram, label](benchmark::State& state) {
-            std::vector<Sample>& demo = runs->demo;
-            std::vector<Sample>& reference = runs->reference;
-            c.Run(
-                state,
-                [s, &demo] {
-                    demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
-                    return demo.back().Seconds;
-                },
-                [s, &reference, referenceProgram] {
-                    reference.push_back(s->Watch->Run(*referenceProgram, s->Server->Display));
-                    return reference.back().Seconds;
-                });
-            // The CPU time of both programs up to their first frame, as a second view of the
-            // same runs: it leaves out waiting for the X server and for the processor.
-            std::vector<double> cpuRatios;
-            for (size_t i = 0; i < demo.size() && i < reference.size(); ++i)
-                if (reference[i].CpuSeconds > 0)
-                    cpuRatios.push_back(demo[i].CpuSeconds / reference[i].CpuSeconds);
-            auto most = [](const std::vector<Sample>& v, int Sample::*field) {
-                int m = 0;
-                for (const Sample& x : v)
-                    m = std::max(m, x.*field);
-                return m;
-            };
-            char extra[320];
-            std::snprintf(extra, sizeof extra,
-                          "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
-                          "demo_questions_answered=%d %s_windows_created=%d "
-                          "%s_windows_mapped=%d",
-                          Median(cpuRatios), most(demo, &Sample::Created),
-                          most(demo, &Sample::MainMapped), most(demo, &Sample::Questions), label,
-                          most(reference, &Sample::Created), label,
-                          most(reference, &Sample::MainMapped));
-            c.Extra = extra;
-        });
+    bench::Register(c, kDefaultPairs, [s, &c, runs, &program, label](benchmark::State& state) {
+        std::vector<Sample>& demo = runs->demo;
+        std::vector<Sample>& reference = runs->reference;
+        c.Run(
+            state,
+            [s, &demo] {
+                demo.push_back(s->Watch->Run(s->Demo, s->Server->Display));
+                return demo.back().Seconds;
+            },
+            [s, &reference, &program] {
+                reference.push_back(s->Watch->Run(program, s->Server->Display));
+                return reference.back().Seconds;
+            });
+        // The CPU time of both programs up to their first frame, as a second view of the
+        // same runs: it leaves out waiting for the X server and for the processor.
+        std::vector<double> cpuRatios;
+        for (size_t i = 0; i < demo.size() && i < reference.size(); ++i)
+            if (reference[i].CpuSeconds > 0)
+                cpuRatios.push_back(demo[i].CpuSeconds / reference[i].CpuSeconds);
+        auto most = [](const std::vector<Sample>& v, int Sample::*field) {
+            int m = 0;
+            for (const Sample& x : v)
+                m = std::max(m, x.*field);
+            return m;
+        };
+        char extra[320];
+        std::snprintf(extra, sizeof extra,
+                      "cpu_ratio=%.3f demo_windows_created=%d demo_windows_mapped=%d "
+                      "demo_questions_answered=%d %s_windows_created=%d "
+                      "%s_windows_mapped=%d",
+                      Median(cpuRatios), most(demo, &Sample::Created),
+                      most(demo, &Sample::MainMapped), most(demo, &Sample::Questions), label,
+                      most(reference, &Sample::Created), label,
+                      most(reference, &Sample::MainMapped));
+        c.Extra = extra;
+    });
 }
 
 } // namespace
