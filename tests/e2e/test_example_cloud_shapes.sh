@@ -31,10 +31,11 @@ convert -size "${WIDTH}x${HEIGHT}" "xc:rgb(${sky// /,})" "$E2E_TMP/sky.png"
 cloud_cover() {
   difference "$1" "$E2E_TMP/sky.png" $((WIDTH * HEIGHT))
 }
-# Waits until a new picture of the window differs from an old one by more than a fraction.
+# Waits (up to 30 s: a sanitizer build on a busy machine draws a few frames a second)
+# until a new picture of the window differs from an old one by more than a fraction.
 wait_change() { # old new what
-  local d=0
-  for _ in $(seq 1 50); do
+  local d=0 deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     window_shot "$win" "$2"
     d="$(difference "$1" "$2" $((WIDTH * HEIGHT)))"
     awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' && return 0
@@ -67,10 +68,11 @@ xdotool key 1
 wait_window "^$title - sheet \\(type 1\\)\$" >/dev/null
 wait_change "$E2E_TMP/sheet.png" "$E2E_TMP/type1.png" "key 1"
 
+# The cloud turns a step a frame while the arrow is down: held, as a person holds it, until
+# it has visibly turned, however few frames a second the machine gives.
 xdotool keydown Right
-sleep 0.5
-xdotool keyup Right
 wait_change "$E2E_TMP/type1.png" "$E2E_TMP/spun.png" "holding Right"
+xdotool keyup Right
 
 xdotool key Escape
 expect_exit_zero "$pid" 30
