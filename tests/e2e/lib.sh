@@ -40,8 +40,20 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# What the programs under test wrote to their error files (err, err.txt, *.err): the reason
+# for a failure is often there, and the files go with the test's folder.
+show_program_errors() {
+  local f
+  for f in "$E2E_TMP"/err "$E2E_TMP"/err.txt "$E2E_TMP"/*.err; do
+    [ -s "$f" ] || continue
+    echo "-- the end of ${f#"$E2E_TMP"/}:" >&2
+    tail -n 30 "$f" >&2
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
+  show_program_errors
   exit 1
 }
 
