@@ -152,7 +152,11 @@ set +e
 run_inside "$logs/run-tests.log" scripts/run-tests.sh
 status=$?
 set -e
-[ "$status" -eq 0 ] || failed+=("run-tests.sh exited $status")
+if [ "$status" -ne 0 ]; then
+  failed+=("run-tests.sh exited $status")
+  # The root and its build go at the end: name its failed tests while they are there.
+  inside 'bash .ci/failed-tests.sh build/release' || true
+fi
 step_done "run-tests.sh"
 
 if [ ${#failed[@]} -ne 0 ]; then
