@@ -4,9 +4,15 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <linux/input-event-codes.h>
 
+#include <deque>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "backend_sdl_gl_configs.h"
+#include "backend_sdl_system_keyboard.h"
 #include "lumora/platform/win_types.h"
 
 namespace platform::sdl {
@@ -183,24 +189,202 @@ void FillModifiers(BackendEvent& e, Uint16 mods) {
     e.caps = (mods & KMOD_CAPS) != 0;
 }
 
-// SDL releases every held key just before it reports that a window lost the keyboard focus.
-// Those releases never happened: the keys stay down for the program until they really come
-// up in its window, as on Windows. They are the releases that run up to that focus loss.
-bool ReleasedByFocusLoss(const SDL_Event& release) {
+// ---- key state across focus changes -------------------------------------------------------
+
+// Keys by SDL's scan code and by their Linux input code, which both display servers use.
+struct SystemKeyName {
+    SDL_Scancode scancode;
+    int linuxCode;
+};
+constexpr SystemKeyName SystemKeyTable[] = {
+    {SDL_SCANCODE_A, KEY_A},
+    {SDL_SCANCODE_B, KEY_B},
+    {SDL_SCANCODE_C, KEY_C},
+    {SDL_SCANCODE_D, KEY_D},
+    {SDL_SCANCODE_E, KEY_E},
+    {SDL_SCANCODE_F, KEY_F},
+    {SDL_SCANCODE_G, KEY_G},
+    {SDL_SCANCODE_H, KEY_H},
+    {SDL_SCANCODE_I, KEY_I},
+    {SDL_SCANCODE_J, KEY_J},
+    {SDL_SCANCODE_K, KEY_K},
+    {SDL_SCANCODE_L, KEY_L},
+    {SDL_SCANCODE_M, KEY_M},
+    {SDL_SCANCODE_N, KEY_N},
+    {SDL_SCANCODE_O, KEY_O},
+    {SDL_SCANCODE_P, KEY_P},
+    {SDL_SCANCODE_Q, KEY_Q},
+    {SDL_SCANCODE_R, KEY_R},
+    {SDL_SCANCODE_S, KEY_S},
+    {SDL_SCANCODE_T, KEY_T},
+    {SDL_SCANCODE_U, KEY_U},
+    {SDL_SCANCODE_V, KEY_V},
+    {SDL_SCANCODE_W, KEY_W},
+    {SDL_SCANCODE_X, KEY_X},
+    {SDL_SCANCODE_Y, KEY_Y},
+    {SDL_SCANCODE_Z, KEY_Z},
+    {SDL_SCANCODE_1, KEY_1},
+    {SDL_SCANCODE_2, KEY_2},
+    {SDL_SCANCODE_3, KEY_3},
+    {SDL_SCANCODE_4, KEY_4},
+    {SDL_SCANCODE_5, KEY_5},
+    {SDL_SCANCODE_6, KEY_6},
+    {SDL_SCANCODE_7, KEY_7},
+    {SDL_SCANCODE_8, KEY_8},
+    {SDL_SCANCODE_9, KEY_9},
+    {SDL_SCANCODE_0, KEY_0},
+    {SDL_SCANCODE_RETURN, KEY_ENTER},
+    {SDL_SCANCODE_ESCAPE, KEY_ESC},
+    {SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+    {SDL_SCANCODE_TAB, KEY_TAB},
+    {SDL_SCANCODE_SPACE, KEY_SPACE},
+    {SDL_SCANCODE_MINUS, KEY_MINUS},
+    {SDL_SCANCODE_EQUALS, KEY_EQUAL},
+    {SDL_SCANCODE_LEFTBRACKET, KEY_LEFTBRACE},
+    {SDL_SCANCODE_RIGHTBRACKET, KEY_RIGHTBRACE},
+    {SDL_SCANCODE_BACKSLASH, KEY_BACKSLASH},
+    {SDL_SCANCODE_SEMICOLON, KEY_SEMICOLON},
+    {SDL_SCANCODE_APOSTROPHE, KEY_APOSTROPHE},
+    {SDL_SCANCODE_GRAVE, KEY_GRAVE},
+    {SDL_SCANCODE_COMMA, KEY_COMMA},
+    {SDL_SCANCODE_PERIOD, KEY_DOT},
+    {SDL_SCANCODE_SLASH, KEY_SLASH},
+    {SDL_SCANCODE_CAPSLOCK, KEY_CAPSLOCK},
+    {SDL_SCANCODE_F1, KEY_F1},
+    {SDL_SCANCODE_F2, KEY_F2},
+    {SDL_SCANCODE_F3, KEY_F3},
+    {SDL_SCANCODE_F4, KEY_F4},
+    {SDL_SCANCODE_F5, KEY_F5},
+    {SDL_SCANCODE_F6, KEY_F6},
+    {SDL_SCANCODE_F7, KEY_F7},
+    {SDL_SCANCODE_F8, KEY_F8},
+    {SDL_SCANCODE_F9, KEY_F9},
+    {SDL_SCANCODE_F10, KEY_F10},
+    {SDL_SCANCODE_F11, KEY_F11},
+    {SDL_SCANCODE_F12, KEY_F12},
+    {SDL_SCANCODE_PRINTSCREEN, KEY_SYSRQ},
+    {SDL_SCANCODE_SCROLLLOCK, KEY_SCROLLLOCK},
+    {SDL_SCANCODE_PAUSE, KEY_PAUSE},
+    {SDL_SCANCODE_INSERT, KEY_INSERT},
+    {SDL_SCANCODE_HOME, KEY_HOME},
+    {SDL_SCANCODE_PAGEUP, KEY_PAGEUP},
+    {SDL_SCANCODE_DELETE, KEY_DELETE},
+    {SDL_SCANCODE_END, KEY_END},
+    {SDL_SCANCODE_PAGEDOWN, KEY_PAGEDOWN},
+    {SDL_SCANCODE_RIGHT, KEY_RIGHT},
+    {SDL_SCANCODE_LEFT, KEY_LEFT},
+    {SDL_SCANCODE_DOWN, KEY_DOWN},
+    {SDL_SCANCODE_UP, KEY_UP},
+    {SDL_SCANCODE_NUMLOCKCLEAR, KEY_NUMLOCK},
+    {SDL_SCANCODE_KP_DIVIDE, KEY_KPSLASH},
+    {SDL_SCANCODE_KP_MULTIPLY, KEY_KPASTERISK},
+    {SDL_SCANCODE_KP_MINUS, KEY_KPMINUS},
+    {SDL_SCANCODE_KP_PLUS, KEY_KPPLUS},
+    {SDL_SCANCODE_KP_ENTER, KEY_KPENTER},
+    {SDL_SCANCODE_KP_1, KEY_KP1},
+    {SDL_SCANCODE_KP_2, KEY_KP2},
+    {SDL_SCANCODE_KP_3, KEY_KP3},
+    {SDL_SCANCODE_KP_4, KEY_KP4},
+    {SDL_SCANCODE_KP_5, KEY_KP5},
+    {SDL_SCANCODE_KP_6, KEY_KP6},
+    {SDL_SCANCODE_KP_7, KEY_KP7},
+    {SDL_SCANCODE_KP_8, KEY_KP8},
+    {SDL_SCANCODE_KP_9, KEY_KP9},
+    {SDL_SCANCODE_KP_0, KEY_KP0},
+    {SDL_SCANCODE_KP_PERIOD, KEY_KPDOT},
+    {SDL_SCANCODE_NONUSBACKSLASH, KEY_102ND},
+    {SDL_SCANCODE_APPLICATION, KEY_COMPOSE},
+    {SDL_SCANCODE_LCTRL, KEY_LEFTCTRL},
+    {SDL_SCANCODE_LSHIFT, KEY_LEFTSHIFT},
+    {SDL_SCANCODE_LALT, KEY_LEFTALT},
+    {SDL_SCANCODE_LGUI, KEY_LEFTMETA},
+    {SDL_SCANCODE_RCTRL, KEY_RIGHTCTRL},
+    {SDL_SCANCODE_RSHIFT, KEY_RIGHTSHIFT},
+    {SDL_SCANCODE_RALT, KEY_RIGHTALT},
+    {SDL_SCANCODE_RGUI, KEY_RIGHTMETA},
+};
+
+int LinuxCodeOf(int scancode) {
+    for (const SystemKeyName& k : SystemKeyTable)
+        if (k.scancode == scancode) return k.linuxCode;
+    return -1;
+}
+
+// Whether the system's keyboard holds a key down now.
+enum class SystemKeyState { Down, Up, Unknown };
+
+SystemKeyState SystemKey(SDL_Window* window, int scancode) {
+    const int linuxCode = LinuxCodeOf(scancode);
+    if (linuxCode < 0 || linuxCode >= SystemKeyCount) return SystemKeyState::Unknown;
+    SystemKeys held;
+    // Only a display server can say; SDL's offscreen and dummy drivers have no keyboard.
+    if (!WaylandHeldKeys(held) && !X11HeldKeys(window, held)) return SystemKeyState::Unknown;
+    return held.test(static_cast<size_t>(linuxCode)) ? SystemKeyState::Down : SystemKeyState::Up;
+}
+
+// Keys whose release SDL made up when a window lost the keyboard focus, and that stay down
+// for the program, as on Windows: by scan code, the virtual key each went down as. SDL no
+// longer counts them as down and drops their real releases, so while the keyboard is back
+// with one of our windows the system is asked for them instead (ReleaseForgottenKeys).
+std::map<int, int> g_forgottenKeys;
+// Releases of forgotten keys found up, waiting to be taken by PollEvent.
+std::deque<BackendEvent> g_madeReleases;
+
+bool g_x11Events = false;  // SDL hands X events on (X11 only); set by EnsureVideo
+int g_x11KeyReleased = -1; // Linux code of the key the X event just handed on released
+
+// SDL releases every held key just before it reports that a window lost the keyboard focus:
+// those are the releases that run up to the focus loss of the same window. But a real
+// release may run up to it too (a key typed just before the focus went, in the same batch
+// of events), and such a release is the program's. Under X11 a real release comes right
+// after the X server's own release of the key; under Wayland the compositor's keyboard
+// still holds a key SDL let go. Elsewhere every release that runs up to a focus loss counts
+// as SDL's.
+bool ReleasedByFocusLoss(const SDL_Event& release, int x11KeyReleased) {
     constexpr int Lookahead = 64;
     SDL_Event ahead[Lookahead];
     const int n = SDL_PeepEvents(ahead, Lookahead, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool beforeFocusLoss = false;
     for (int i = 0; i < n; ++i) {
         if (ahead[i].type == SDL_KEYUP && ahead[i].key.windowID == release.key.windowID) continue;
-        return ahead[i].type == SDL_WINDOWEVENT &&
-               ahead[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-               ahead[i].window.windowID == release.key.windowID;
+        beforeFocusLoss = ahead[i].type == SDL_WINDOWEVENT &&
+                          ahead[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                          ahead[i].window.windowID == release.key.windowID;
+        break;
     }
-    return false;
+    if (!beforeFocusLoss) return false;
+    const int scancode = release.key.keysym.scancode;
+    if (g_x11Events) return x11KeyReleased < 0 || x11KeyReleased != LinuxCodeOf(scancode);
+    return SystemKey(SDL_GetWindowFromID(release.key.windowID), scancode) != SystemKeyState::Up;
+}
+
+// While the keyboard is with one of our windows, the forgotten keys that the system no
+// longer holds are released, to that window.
+void ReleaseForgottenKeys() {
+    SDL_Window* focus = g_forgottenKeys.empty() ? nullptr : SDL_GetKeyboardFocus();
+    if (!focus) return;
+    for (auto it = g_forgottenKeys.begin(); it != g_forgottenKeys.end();) {
+        if (SystemKey(focus, it->first) != SystemKeyState::Up) {
+            ++it;
+            continue;
+        }
+        BackendEvent up;
+        up.kind = BackendEvent::KeyUp;
+        up.windowId = SDL_GetWindowID(focus);
+        up.scancode = it->first;
+        up.vk = it->second;
+        g_madeReleases.push_back(up);
+        it = g_forgottenKeys.erase(it);
+    }
 }
 
 bool Translate(const SDL_Event& in, BackendEvent& out) {
     out = BackendEvent{};
+    if (in.type == SDL_SYSWMEVENT) {
+        g_x11KeyReleased = X11KeyReleased(in.syswm.msg);
+        return false;
+    }
+    const int x11KeyReleased = std::exchange(g_x11KeyReleased, -1);
     switch (in.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -210,8 +394,14 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
         out.scancode = static_cast<int>(in.key.keysym.scancode);
         out.repeat = in.key.repeat != 0;
         FillModifiers(out, in.key.keysym.mod);
-        if (in.type == SDL_KEYUP && ReleasedByFocusLoss(in)) return false;
-        return out.vk != 0;
+        if (out.vk == 0) return false;
+        if (in.type == SDL_KEYUP && ReleasedByFocusLoss(in, x11KeyReleased)) {
+            g_forgottenKeys[out.scancode] = out.vk;
+            return false;
+        }
+        // SDL counts the key again (pressed anew, or really released).
+        g_forgottenKeys.erase(out.scancode);
+        return true;
     case SDL_MOUSEMOTION:
         out.kind = BackendEvent::MouseMove;
         out.windowId = in.motion.windowID;
@@ -286,6 +476,44 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
     }
 }
 
+// ---- opaque windows -------------------------------------------------------------------------
+
+// Whether what a window shows ignores the frame's alpha channel. A compositor blends a
+// window whose pixels carry alpha over what lies behind it: the program's frame (this
+// library asks for alpha bits and clears the sky with alpha 0) would let the desktop show
+// through. SDL marks its EGL surfaces opaque where EGL can (EGL_EXT_present_opaque); where
+// it cannot, or under X with a visual that has alpha, the swap makes the alpha 1 first.
+bool PresentsOpaque() {
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    if (alphaBits == 0) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)
+        return true; // nothing is composited: programs and tests read the frame back as drawn
+    return SDL_strcmp(driver, "wayland") == 0 && CurrentEglSurfacePresentsOpaque();
+}
+
+// Sets the back buffer's alpha to 1 and puts back every piece of GL state it touches, so
+// that the program's own drawing and its next frame are as they would be without it.
+void MakeAlphaOpaque() {
+    GLboolean mask[4];
+    GLfloat clear[4];
+    GLint drawBuffer = GL_BACK;
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glDrawBuffer(static_cast<GLenum>(drawBuffer));
+}
+
 } // namespace
 
 bool EnsureVideo() {
@@ -327,6 +555,9 @@ bool EnsureVideo() {
     const char* driver = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
     if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Under X the X events themselves tell a typed key release from SDL's own.
+    if (x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    g_x11Events = x11;
     // The GL library stays loaded for the whole run: SDL would otherwise load and unload
     // the driver with every GL window, format probes included.
     if (g_videoStarted) SDL_GL_LoadLibrary(nullptr);
@@ -369,6 +600,7 @@ uint32_t CreateTopLevel(const std::string& titleUtf8, int x, int y, int width, i
     if (borderless) flags |= SDL_WINDOW_BORDERLESS;
     SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), x, y, width > 0 ? width : 1,
                                      height > 0 ? height : 1, flags);
+    if (w) WatchWaylandKeyboard(w);
     return w ? SDL_GetWindowID(w) : 0;
 }
 
@@ -415,6 +647,7 @@ bool ProbeGlAttributes(const GlAttributes& gl) {
     ApplyGlAttributes(gl);
     SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) return false;
+    WatchWaylandKeyboard(w);
     SDL_DestroyWindow(w);
     return true;
 }
@@ -462,11 +695,18 @@ void SwapGlWindow(uint32_t windowId) {
     // a screen does anyway.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && SDL_strcmp(driver, "offscreen") == 0 && SDL_GL_GetCurrentContext()) glFinish();
+    if (SDL_GL_GetCurrentWindow() == w && !PresentsOpaque()) MakeAlphaOpaque();
     SDL_GL_SwapWindow(w);
 }
 
 bool PollEvent(BackendEvent& event) {
     if (!g_videoStarted) return false;
+    ReleaseForgottenKeys();
+    if (!g_madeReleases.empty()) {
+        event = g_madeReleases.front();
+        g_madeReleases.pop_front();
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(e, event)) return true;
@@ -565,6 +805,7 @@ uint32_t CreatePictureWindow(const std::string& titleUtf8, int width, int height
     SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, nullptr);
+    if (w) WatchWaylandKeyboard(w);
     return w ? SDL_GetWindowID(w) : 0;
 }
 

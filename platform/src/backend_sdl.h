@@ -3,9 +3,13 @@
 //
 // [X] video start-up on demand, desktop size
 // [X] top-level windows: create (with GL attributes), destroy, show, title, position, size
-// [X] GL: the display's configurations (X11), attribute probes, contexts, make current, swap
+// [X] GL: the display's configurations (GLX under X11, EGL under Wayland), attribute probes
+//     elsewhere, contexts, make current, swap; a frame's alpha never shows the desktop
+//     through the window
 // [X] events: keys (as virtual-key codes), mouse, window close/expose/enter, quit; SDL's
-//     release of every held key on focus loss is not passed on
+//     release of every held key on focus loss is not passed on, real releases are, and keys
+//     released while another program had the keyboard come up when it is back
+//     (the display server's own keyboard state, X11 and Wayland)
 // [X] mouse capture, global cursor position and warp, keyboard focus
 // [X] system cursors, colour cursors, window icons
 // [X] window frames: the extents a window manager adds around the client area
@@ -57,7 +61,8 @@ bool FrameExtents(uint32_t id, int& left, int& top, int& right, int& bottom);
 // True when a window with these attributes can be made here (a hidden probe window).
 bool ProbeGlAttributes(const GlAttributes& gl);
 // Every GL configuration the display offers for windows, asked of the driver once per run;
-// false where the driver cannot be asked (only X11 can), and formats are found by probing.
+// false where the driver cannot be asked (only X11 and Wayland can), and formats are found
+// by probing.
 bool DisplayGlConfigs(std::vector<GlAttributes>& configs);
 // Under X11: a late wake-up of an event wait, sent to a window just destroyed, no longer
 // ends the program (Xlib's errors otherwise do). Once, after SDL's video has started.

@@ -1,15 +1,14 @@
 // The display's GL configurations behind the seam of backend_sdl.h, asked of GLX on SDL's
 // own X connection. Apart from backend_sdl.cpp because Xlib's headers define names
 // (CursorShape, None, Status) that clash with SDL's and ours; they come after our header.
-#include "backend_sdl.h"
+#include "backend_sdl_gl_configs.h"
+#include "backend_sdl_system_keyboard.h"
 
 #include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace platform::sdl {
-
-namespace {
 
 // The attributes of each window configuration, as SDL asks GLX for them: RGBA, drawable in
 // a window, with an X visual.
@@ -65,8 +64,6 @@ bool ReadGlxConfigs(std::vector<GlAttributes>& configs) {
     return known;
 }
 
-} // namespace
-
 bool DisplayGlConfigs(std::vector<GlAttributes>& configs) {
     static bool asked = false;               // the driver was asked; set on the first call
     static bool known = false;               // and it answered
@@ -74,7 +71,21 @@ bool DisplayGlConfigs(std::vector<GlAttributes>& configs) {
     if (!asked && EnsureVideo()) {
         asked = true;
         const char* driver = SDL_GetCurrentVideoDriver();
-        known = driver && SDL_strcmp(driver, "x11") == 0 && ReadGlxConfigs(answer);
+        if (driver && SDL_strcmp(driver, "x11") == 0) {
+            known = ReadGlxConfigs(answer);
+        } else if (driver && SDL_strcmp(driver, "wayland") == 0) {
+            // The connection is named only through a window: the program's first one (often
+            // its question box) when there is one, else a plain one, never shown.
+            void* display = WatchedWaylandDisplay();
+            SDL_Window* probe =
+                display ? nullptr : SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+            if (probe) {
+                WatchWaylandKeyboard(probe);
+                display = WatchedWaylandDisplay();
+            }
+            known = display && ReadEglConfigs(display, answer);
+            if (probe) SDL_DestroyWindow(probe);
+        }
     }
     if (known) configs = answer;
     return known;

@@ -143,6 +143,65 @@ TEST_F(XInput, AHeldKeyRepeatsAndPendingRepeatsArriveAsOneWithTheirCount) {
     EXPECT_EQ(Only(WM_KEYUP).size(), 1u);
 }
 
+// A key is down for the program exactly while it is down on the keyboard, whichever window
+// has the keyboard meanwhile: a release typed just before the focus goes is not lost among
+// the releases the system makes when it goes, a key held while another program has the
+// keyboard stays down, and one released there is up once the keyboard comes back.
+TEST_F(XInput, KeysFollowTheKeyboardAcrossFocusChanges) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows keeps a key that was released in another program's window down "
+                    "until it is pressed and released again in the window";
+#endif
+    constexpr const char* Other = "another program";
+    ASSERT_EQ(test_support::XInput(std::string("foreign-window \"") + Other + "\""), 0);
+    Open(100, 100, 200, 150);
+    const auto ups = [](WPARAM vk) {
+        size_t n = 0;
+        for (const MSG& m : Only(WM_KEYUP))
+            n += m.wParam == vk;
+        return n;
+    };
+    const std::string activateOther =
+        std::string("xdotool search --name \"^") + Other + "$\" windowactivate --sync %1";
+    const std::string typeThenActivateOther =
+        std::string("xdotool key 4 search --name \"^") + Other + "$\" windowactivate --sync %1";
+    const std::string activateOurs = "activate \"conformance input\"";
+
+    // Typed, then the keyboard taken away, with no look at the queue in between: one batch.
+    ASSERT_EQ(test_support::XInput(typeThenActivateOther), 0);
+    Pump();
+    EXPECT_EQ(Only(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(ups('4'), 1u) << "the real release reaches the window";
+    ASSERT_EQ(test_support::XInput(activateOurs), 0);
+    Pump();
+
+    // Held keys are looked at while they are held: the display must not repeat them, or the
+    // queue would never be quiet.
+    ASSERT_EQ(test_support::XInput("autorepeat off"), 0);
+    // Held while the other program has the keyboard, released once it is back.
+    ASSERT_EQ(test_support::XInput("xdotool keydown 5"), 0);
+    Pump();
+    ASSERT_EQ(test_support::XInput(activateOther), 0);
+    Pump();
+    ASSERT_EQ(test_support::XInput(activateOurs), 0);
+    Pump();
+    EXPECT_EQ(ups('5'), 0u) << "still held";
+    ASSERT_EQ(test_support::XInput("xdotool keyup 5"), 0);
+    Pump();
+    EXPECT_EQ(ups('5'), 1u) << "released in the window";
+
+    // Released while the other program has the keyboard: up when the keyboard is back.
+    ASSERT_EQ(test_support::XInput("xdotool keydown 6"), 0);
+    Pump();
+    ASSERT_EQ(test_support::XInput(activateOther + " keyup 6"), 0);
+    Pump();
+    EXPECT_EQ(ups('6'), 0u) << "the window was not told while it was away";
+    ASSERT_EQ(test_support::XInput(activateOurs), 0);
+    Pump();
+    EXPECT_EQ(ups('6'), 1u) << "released when the keyboard came back";
+    ASSERT_EQ(test_support::XInput("autorepeat on"), 0);
+}
+
 TEST(WindowRectangles, AFrameTakesItsPlaceFromTheOuterSize) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;

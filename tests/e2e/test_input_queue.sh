@@ -76,6 +76,8 @@ WM_KEYUP 65 1 1"
 echo "-- a key let go in another window stays down" >&2
 start_probe Other
 focus_window "$Probe_win"
+# No repeats: on a busy machine the focus may take longer to move than the repeat delay.
+xset r off
 xdotool keydown s
 focus_window "$Other_win"
 xdotool keyup s
