@@ -137,4 +137,8 @@ bool PresentPicture(uint32_t id, const uint32_t* pixels, int width, int height);
 // Maps the window, raises it and asks for the keyboard focus.
 void ShowAndFocus(uint32_t id);
 
+// Drops what the backend holds for the program (events not yet taken, keys it forgot),
+// for the layer's reset; the display stays open.
+void ResetBackend();
+
 } // namespace platform::sdl

@@ -6,6 +6,7 @@
 
 #include "backend_sdl.h"
 #include "cursor_icon.h"
+#include "gdi_state.h"
 #include "handles.h"
 #include "lumora/platform/files.h"
 #include "lumora/platform/win_window.h"
@@ -13,20 +14,6 @@
 namespace platform {
 
 namespace {
-
-struct CursorIcon {
-    uintptr_t systemId = 0;     // IDC_ id of a system cursor, 0 for pictures
-    bool shared = false;        // system cursors and icons are never destroyed
-    std::vector<uint32_t> argb; // picture, top row first
-    int width = 0, height = 0;
-    int hotX = 0, hotY = 0;
-    void* sdlCursor = nullptr; // made when first shown (needs the video subsystem)
-};
-
-HandleTable<CursorIcon> g_cursors;            // every cursor and icon
-std::map<uintptr_t, HCURSOR> g_systemCursors; // shared handles of the system cursors
-HICON g_applicationIcon = 0;                  // shared handle of the generic application icon
-HCURSOR g_shownCursor = 0;                    // the cursor last shown
 
 bool KnownCursorId(uintptr_t id) {
     for (LPCSTR known : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON,
@@ -196,13 +183,13 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return 0; // cursors come from the system or from files here
     const uintptr_t id = reinterpret_cast<uintptr_t>(name);
     if (!KnownCursorId(id)) return 0;
-    auto it = g_systemCursors.find(id);
-    if (it != g_systemCursors.end()) return it->second;
+    auto it = g_gdi.systemCursors.find(id);
+    if (it != g_gdi.systemCursors.end()) return it->second;
     auto c = std::make_unique<CursorIcon>();
     c->systemId = id;
     c->shared = true;
-    const HCURSOR h = g_cursors.Add(std::move(c));
-    g_systemCursors.emplace(id, h);
+    const HCURSOR h = g_gdi.cursors.Add(std::move(c));
+    g_gdi.systemCursors.emplace(id, h);
     return h;
 }
 
@@ -212,37 +199,37 @@ HCURSOR LoadCursorFromFileA(LPCSTR fileName) {
     if (!ReadWholeFile(fileName, file)) return 0;
     auto c = std::make_unique<CursorIcon>();
     if (!ParseCursorFile(file, *c)) return 0;
-    return g_cursors.Add(std::move(c));
+    return g_gdi.cursors.Add(std::move(c));
 }
 
 HICON LoadIconA(HINSTANCE, LPCSTR name) {
     if (!IS_INTRESOURCE(name) || name != IDI_APPLICATION) return 0;
-    if (!g_applicationIcon) {
+    if (!g_gdi.applicationIcon) {
         auto icon = std::make_unique<CursorIcon>(ApplicationIcon());
         icon->shared = true;
-        g_applicationIcon = g_cursors.Add(std::move(icon));
+        g_gdi.applicationIcon = g_gdi.cursors.Add(std::move(icon));
     }
-    return g_applicationIcon;
+    return g_gdi.applicationIcon;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    const HCURSOR previous = g_shownCursor;
-    CursorIcon* c = g_cursors.Find(cursor);
+    const HCURSOR previous = g_gdi.shownCursor;
+    CursorIcon* c = g_gdi.cursors.Find(cursor);
     if (!c) return previous;
     sdl::ApplyCursor(SdlCursorOf(*c));
-    g_shownCursor = cursor;
+    g_gdi.shownCursor = cursor;
     return previous;
 }
 
 void ShowClassCursor(HCURSOR cursor) {
-    if (cursor != g_shownCursor) SetCursor(cursor);
+    if (cursor != g_gdi.shownCursor) SetCursor(cursor);
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {
-    CursorIcon* c = g_cursors.Find(cursor);
-    if (!c || c->shared || cursor == g_shownCursor) return FALSE;
+    CursorIcon* c = g_gdi.cursors.Find(cursor);
+    if (!c || c->shared || cursor == g_gdi.shownCursor) return FALSE;
     sdl::FreeCursor(c->sdlCursor);
-    g_cursors.Remove(cursor);
+    g_gdi.cursors.Remove(cursor);
     return TRUE;
 }
 
@@ -251,7 +238,7 @@ BOOL DestroyIcon(HICON icon) {
 }
 
 bool CursorIconPixels(HANDLE handle, std::vector<uint32_t>& argb, int& width, int& height) {
-    const CursorIcon* c = g_cursors.Find(handle);
+    const CursorIcon* c = g_gdi.cursors.Find(handle);
     if (!c || c->argb.empty()) return false;
     argb = c->argb;
     width = c->width;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "gdi_state.h"
 #include "handles.h"
 #include "lumora/platform/win_gdi.h"
 
@@ -19,15 +20,6 @@ namespace platform {
 namespace gdi {
 
 namespace {
-
-HandleTable<Bitmap> g_bitmaps;         // every bitmap; written by AddBitmap and DeleteObject
-HandleTable<Palette> g_palettes;       // every palette; written by AddPalette and DeleteObject
-HandleTable<Brush> g_brushes;          // every brush; written by CreateSolidBrush and the stock set
-HandleTable<Region> g_regions;         // every region; written by AddRegion and DeleteObject
-HandleTable<DeviceContext> g_dcs;      // every DC; written by the DC constructors and destructors
-HBITMAP g_stockBitmap = 0;             // the 1 x 1 monochrome bitmap of new memory DCs; made once
-HPALETTE g_stockPalette = 0;           // the 20 static colours; made once
-HBRUSH g_stockBrushes[NULL_BRUSH + 1]; // WHITE_BRUSH .. NULL_BRUSH; each made at first request
 
 // The colours Windows reserves in every system palette: the first ten and the last ten
 // entries of the halftone palette, and the whole default palette.
@@ -48,7 +40,7 @@ HDC NewDC(bool window, HWND wnd, Surface* surface) {
     if (!window) dc->bitmap = StockBitmap();
     dc->palette = StockPalette();
     if (Palette* p = FindPalette(dc->palette)) ++p->selections;
-    return g_dcs.Add(std::move(dc));
+    return g_gdi.dcs.Add(std::move(dc));
 }
 
 // Puts back everything a dying DC holds; the objects themselves stay for their owners.
@@ -61,50 +53,50 @@ void Deselect(DeviceContext& dc) {
 } // namespace
 
 Bitmap* FindBitmap(HGDIOBJ h) {
-    return g_bitmaps.Find(h);
+    return g_gdi.bitmaps.Find(h);
 }
 Palette* FindPalette(HGDIOBJ h) {
-    return g_palettes.Find(h);
+    return g_gdi.palettes.Find(h);
 }
 Brush* FindBrush(HGDIOBJ h) {
-    return g_brushes.Find(h);
+    return g_gdi.brushes.Find(h);
 }
 Region* FindRegion(HGDIOBJ h) {
-    return g_regions.Find(h);
+    return g_gdi.regions.Find(h);
 }
 DeviceContext* FindDC(HDC h) {
-    return g_dcs.Find(h);
+    return g_gdi.dcs.Find(h);
 }
 
 HBITMAP AddBitmap(std::unique_ptr<Bitmap> bitmap) {
-    return bitmap ? g_bitmaps.Add(std::move(bitmap)) : 0;
+    return bitmap ? g_gdi.bitmaps.Add(std::move(bitmap)) : 0;
 }
 HPALETTE AddPalette(std::unique_ptr<Palette> palette) {
-    return palette ? g_palettes.Add(std::move(palette)) : 0;
+    return palette ? g_gdi.palettes.Add(std::move(palette)) : 0;
 }
 HRGN AddRegion(std::unique_ptr<Region> region) {
-    return region ? g_regions.Add(std::move(region)) : 0;
+    return region ? g_gdi.regions.Add(std::move(region)) : 0;
 }
 
 HBITMAP StockBitmap() {
-    if (!g_stockBitmap) {
+    if (!g_gdi.stockBitmap) {
         auto b = NewBitmap(1, 1, 1, false);
         b->colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         b->section = false;
         b->stock = true;
-        g_stockBitmap = AddBitmap(std::move(b));
+        g_gdi.stockBitmap = AddBitmap(std::move(b));
     }
-    return g_stockBitmap;
+    return g_gdi.stockBitmap;
 }
 
 HPALETTE StockPalette() {
-    if (!g_stockPalette) {
+    if (!g_gdi.stockPalette) {
         auto p = std::make_unique<Palette>();
         p->entries.assign(std::begin(kStaticColors), std::end(kStaticColors));
         p->stock = true;
-        g_stockPalette = AddPalette(std::move(p));
+        g_gdi.stockPalette = AddPalette(std::move(p));
     }
-    return g_stockPalette;
+    return g_gdi.stockPalette;
 }
 
 const PALETTEENTRY* StaticColors() {
@@ -119,10 +111,10 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
 }
 
 size_t LiveGdiObjects() {
-    size_t n = g_regions.Size() + g_dcs.Size();
-    g_bitmaps.ForEach([&n](uint32_t, const Bitmap& b) { n += b.stock ? 0 : 1; });
-    g_palettes.ForEach([&n](uint32_t, const Palette& p) { n += p.stock ? 0 : 1; });
-    g_brushes.ForEach([&n](uint32_t, const Brush& b) { n += b.stock ? 0 : 1; });
+    size_t n = g_gdi.regions.Size() + g_gdi.dcs.Size();
+    g_gdi.bitmaps.ForEach([&n](uint32_t, const Bitmap& b) { n += b.stock ? 0 : 1; });
+    g_gdi.palettes.ForEach([&n](uint32_t, const Palette& p) { n += p.stock ? 0 : 1; });
+    g_gdi.brushes.ForEach([&n](uint32_t, const Brush& b) { n += b.stock ? 0 : 1; });
     return n;
 }
 
@@ -143,7 +135,7 @@ BOOL ReleaseWindowDC(HDC dc) {
     DeviceContext* d = FindDC(dc);
     if (!d || !d->window) return FALSE;
     Deselect(*d);
-    g_dcs.Remove(dc);
+    g_gdi.dcs.Remove(dc);
     return TRUE;
 }
 
@@ -162,7 +154,7 @@ BOOL DeleteDC(HDC dc) {
     // Window DCs go back through ReleaseDC or EndPaint.
     if (!d || d->window) return FALSE;
     Deselect(*d);
-    g_dcs.Remove(dc);
+    g_gdi.dcs.Remove(dc);
     return TRUE;
 }
 
@@ -196,19 +188,19 @@ BOOL DeleteObject(HGDIOBJ obj) {
         if (b->stock) return TRUE;
         // Still selected: the DC would be left pointing at freed pixels.
         if (b->selectedInto != 0) return FALSE;
-        return g_bitmaps.Remove(obj);
+        return g_gdi.bitmaps.Remove(obj);
     }
     if (Palette* p = FindPalette(obj)) {
         if (p->stock) return TRUE;
         if (p->selections > 0) return FALSE;
-        return g_palettes.Remove(obj);
+        return g_gdi.palettes.Remove(obj);
     }
     if (Brush* br = FindBrush(obj)) {
         if (br->stock) return TRUE;
         if (br->selections > 0) return FALSE;
-        return g_brushes.Remove(obj);
+        return g_gdi.brushes.Remove(obj);
     }
-    if (g_regions.Remove(obj)) return TRUE;
+    if (g_gdi.regions.Remove(obj)) return TRUE;
     return FALSE;
 }
 
@@ -241,14 +233,14 @@ int GetObjectA(HGDIOBJ obj, int size, void* out) {
 
 HGDIOBJ GetStockObject(int index) {
     if (index >= WHITE_BRUSH && index <= NULL_BRUSH) {
-        HBRUSH& h = g_stockBrushes[index];
+        HBRUSH& h = g_gdi.stockBrushes[index];
         if (!h) {
             static constexpr BYTE kGrey[] = {255, 192, 128, 64, 0, 0};
             auto br = std::make_unique<Brush>();
             br->color = RGB(kGrey[index], kGrey[index], kGrey[index]);
             br->hollow = index == NULL_BRUSH;
             br->stock = true;
-            h = g_brushes.Add(std::move(br));
+            h = g_gdi.brushes.Add(std::move(br));
         }
         return h;
     }
@@ -259,7 +251,7 @@ HGDIOBJ GetStockObject(int index) {
 HBRUSH CreateSolidBrush(COLORREF color) {
     auto br = std::make_unique<Brush>();
     br->color = color & 0x00FFFFFF;
-    return g_brushes.Add(std::move(br));
+    return g_gdi.brushes.Add(std::move(br));
 }
 
 } // namespace platform

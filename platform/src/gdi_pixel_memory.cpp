@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "gdi_internal.h"
+#include "gdi_state.h"
 #include "lumora/platform/files.h"
 
 namespace platform::gdi {
@@ -28,13 +29,8 @@ constexpr bool kMapBigBlocks = true;
 // Below this, malloc's own pools serve better than fresh pages.
 constexpr size_t kMapThreshold = size_t{1} << 20;
 
-// Released big blocks kept for reuse, at most three and 64 MiB in all.
-struct SpareBlock {
-    uint8_t* block = nullptr;
-    size_t length = 0;
-};
+// Released big blocks are kept for reuse (g_pixelPool), at most 64 MiB in all.
 constexpr size_t kMaxSpareBytes = size_t{64} << 20;
-SpareBlock g_spare[3]; // written by PixelDeleter (kept) and AllocatePixels (taken back)
 
 size_t PageRound(size_t bytes) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -52,11 +48,11 @@ void PixelDeleter::operator()(uint8_t* p) const {
     // Keep the block for the next picture of about its size: a program that loads pictures
     // one after another then touches fresh pages only once.
     size_t held = 0;
-    for (const SpareBlock& s : g_spare)
+    for (const SparePixelBlock& s : g_pixelPool.spare)
         held += s.length;
-    for (SpareBlock& s : g_spare)
+    for (SparePixelBlock& s : g_pixelPool.spare)
         if (!s.block && held + mapped <= kMaxSpareBytes) {
-            s = SpareBlock{p, mapped};
+            s = SparePixelBlock{p, mapped};
             return;
         }
     munmap(p, mapped);
@@ -66,14 +62,14 @@ PixelMemory AllocatePixels(size_t bytes, bool zeroed) {
     if (kMapBigBlocks && bytes >= kMapThreshold) {
         const size_t length = PageRound(bytes);
         // The smallest kept block that holds it, unless that wastes more than half.
-        SpareBlock* best = nullptr;
-        for (SpareBlock& s : g_spare)
+        SparePixelBlock* best = nullptr;
+        for (SparePixelBlock& s : g_pixelPool.spare)
             if (s.block && s.length >= length && s.length / 2 <= length &&
                 (!best || s.length < best->length))
                 best = &s;
         if (best) {
             PixelMemory reused(best->block, PixelDeleter{best->length});
-            *best = SpareBlock{};
+            *best = SparePixelBlock{};
             if (zeroed) std::memset(reused.get(), 0, bytes);
             return reused;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gl_compositor.h"
+#include "gl_state.h"
 #include "handles.h"
 #include "last_error.h"
 #include "lumora/platform/win_gl.h"
@@ -15,21 +16,6 @@ namespace platform {
 
 namespace {
 
-struct PixelFormat {
-    sdl::GlAttributes gl;
-};
-
-struct GlContext {
-    void* sdlContext = nullptr;
-    uint32_t sdlId = 0; // the SDL window the context was made on
-};
-
-std::vector<PixelFormat> g_formats;        // chosen formats; index + 1 is the format number
-HandleTable<GlContext> g_contexts;         // live rendering contexts
-HGLRC g_current = 0;                       // the context current on this thread
-std::map<std::vector<int>, bool> g_probes; // attribute sets already tried on this display
-std::string g_probeFailure; // the system's words for the last attribute set it refused
-
 std::vector<int> KeyOf(const sdl::GlAttributes& a) {
     return {a.red,      a.green,      a.blue,      a.alpha,      a.depth,  a.stencil,
             a.accumRed, a.accumGreen, a.accumBlue, a.accumAlpha, a.stereo, a.doubleBuffer};
@@ -38,9 +24,12 @@ std::vector<int> KeyOf(const sdl::GlAttributes& a) {
 // The display's configurations when the driver can list them (asked once); null where
 // formats are found by probing.
 const std::vector<sdl::GlAttributes>* DisplayConfigs() {
-    static std::vector<sdl::GlAttributes> configs;
-    static const bool listed = sdl::DisplayGlConfigs(configs);
-    return listed ? &configs : nullptr;
+    GlDisplayState& d = g_glDisplay;
+    if (!d.displayConfigsAsked) {
+        d.displayConfigsAsked = true;
+        d.displayConfigsListed = sdl::DisplayGlConfigs(d.displayConfigs);
+    }
+    return d.displayConfigsListed ? &d.displayConfigs : nullptr;
 }
 
 // What a window made with these attributes accepts: every size at least the one asked for,
@@ -55,18 +44,18 @@ bool Satisfies(const sdl::GlAttributes& have, const sdl::GlAttributes& want) {
 
 bool Works(const sdl::GlAttributes& a) {
     const auto key = KeyOf(a);
-    auto it = g_probes.find(key);
-    if (it != g_probes.end()) return it->second;
+    auto it = g_glDisplay.probes.find(key);
+    if (it != g_glDisplay.probes.end()) return it->second;
     bool ok;
     if (const auto* configs = DisplayConfigs()) {
         ok = std::any_of(configs->begin(), configs->end(),
                          [&a](const sdl::GlAttributes& c) { return Satisfies(c, a); });
-        if (!ok) g_probeFailure = "the display has no GL configuration with these sizes";
+        if (!ok) g_glDisplay.probeFailure = "the display has no GL configuration with these sizes";
     } else {
         ok = sdl::ProbeGlAttributes(a);
-        if (!ok) g_probeFailure = sdl::SystemError();
+        if (!ok) g_glDisplay.probeFailure = sdl::SystemError();
     }
-    g_probes.emplace(key, ok);
+    g_glDisplay.probes.emplace(key, ok);
     return ok;
 }
 
@@ -186,13 +175,13 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
     sdl::GlAttributes gl;
     if (!Choose(*pfd, gl)) {
         SetLastErrorWithReason(ERROR_INVALID_PIXEL_FORMAT,
-                               sdl::VideoStarted() ? g_probeFailure : sdl::SystemError());
+                               sdl::VideoStarted() ? g_glDisplay.probeFailure : sdl::SystemError());
         return 0;
     }
-    for (size_t i = 0; i < g_formats.size(); ++i)
-        if (g_formats[i].gl == gl) return static_cast<int>(i + 1);
-    g_formats.push_back(PixelFormat{gl});
-    return static_cast<int>(g_formats.size());
+    for (size_t i = 0; i < g_gl.formats.size(); ++i)
+        if (g_gl.formats[i].gl == gl) return static_cast<int>(i + 1);
+    g_gl.formats.push_back(PixelFormat{gl});
+    return static_cast<int>(g_gl.formats.size());
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
@@ -202,13 +191,13 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
         return FALSE;
     }
     // A window's format is set once, as on Windows.
-    if (format <= 0 || format > static_cast<int>(g_formats.size()) ||
+    if (format <= 0 || format > static_cast<int>(g_gl.formats.size()) ||
         (w->pixelFormat != 0 && w->pixelFormat != format)) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
     if (w->pixelFormat != 0) return TRUE;
-    const sdl::GlAttributes& gl = g_formats[format - 1].gl;
+    const sdl::GlAttributes& gl = g_gl.formats[format - 1].gl;
     if (!(w->gl == gl) && !RecreateSdlWindow(w, gl)) return FALSE;
     w->pixelFormat = format;
     return TRUE;
@@ -216,10 +205,10 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* pfd) {
     if (!TopLevelOfDC(dc)) return 0;
-    const int count = static_cast<int>(g_formats.size());
+    const int count = static_cast<int>(g_gl.formats.size());
     if (format <= 0 || format > count || !pfd || bytes < sizeof(PIXELFORMATDESCRIPTOR))
         return count;
-    const sdl::GlAttributes& gl = g_formats[format - 1].gl;
+    const sdl::GlAttributes& gl = g_gl.formats[format - 1].gl;
     *pfd = PIXELFORMATDESCRIPTOR{};
     pfd->nSize = sizeof(PIXELFORMATDESCRIPTOR);
     pfd->nVersion = 1;
@@ -257,30 +246,30 @@ HGLRC wglCreateContext(HDC dc) {
     record->sdlContext = context;
     record->sdlId = w->sdlId;
     NoteContextCreated(w->sdlId);
-    return g_contexts.Add(std::move(record));
+    return g_gl.contexts.Add(std::move(record));
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
     if (rc == 0) {
         // Releasing needs no device context; the window may be gone already.
         sdl::MakeGlCurrent(0, nullptr);
-        g_current = 0;
+        g_gl.current = 0;
         return TRUE;
     }
-    GlContext* c = g_contexts.Find(rc);
+    GlContext* c = g_gl.contexts.Find(rc);
     Window* w = TopLevelOfDC(dc);
     if (!c || !w) return FALSE;
     if (!sdl::MakeGlCurrent(w->sdlId, c->sdlContext)) return FALSE;
-    g_current = rc;
+    g_gl.current = rc;
     return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC rc) {
-    std::unique_ptr<GlContext> c = g_contexts.Take(rc);
+    std::unique_ptr<GlContext> c = g_gl.contexts.Take(rc);
     if (!c) return FALSE;
-    if (g_current == rc || sdl::CurrentGlContext() == c->sdlContext) {
+    if (g_gl.current == rc || sdl::CurrentGlContext() == c->sdlContext) {
         sdl::MakeGlCurrent(0, nullptr);
-        g_current = 0;
+        g_gl.current = 0;
     }
     sdl::DeleteGlContext(c->sdlContext);
     NoteContextDeleted(c->sdlId);
@@ -288,13 +277,13 @@ BOOL wglDeleteContext(HGLRC rc) {
 }
 
 HGLRC wglGetCurrentContext() {
-    return g_contexts.Find(g_current) ? g_current : 0;
+    return g_gl.contexts.Find(g_gl.current) ? g_gl.current : 0;
 }
 
 BOOL SwapBuffers(HDC dc) {
     Window* w = TopLevelOfDC(dc);
     if (!w) return FALSE;
-    if (g_current != 0) CompositeChildren(*w);
+    if (g_gl.current != 0) CompositeChildren(*w);
     sdl::SwapGlWindow(w->sdlId);
     return TRUE;
 }

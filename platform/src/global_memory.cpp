@@ -9,6 +9,7 @@
 #include <new>
 
 #include "gdi_internal.h"
+#include "gdi_state.h"
 #include "handles.h"
 #include "lumora/platform/win_gdi.h"
 
@@ -20,20 +21,10 @@ namespace {
 // allocator for absurd sizes.
 constexpr size_t kMaxGlobalBlock = size_t{1} << 30;
 
-struct GlobalBlock {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-    size_t capacity = 0;
-    bool movable = false;
-    int locks = 0;
-};
-
-HandleTable<GlobalBlock> g_blocks; // every live block; written by GlobalAlloc and GlobalFree
-
 } // namespace
 
 size_t gdi::LiveGlobalBlocks() {
-    return g_blocks.Size();
+    return g_gdi.globalBlocks.Size();
 }
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
@@ -44,11 +35,11 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
     block->size = bytes;
     block->capacity = std::max<size_t>(bytes, 1);
     block->movable = (flags & GMEM_MOVEABLE) != 0;
-    return g_blocks.Add(std::move(block));
+    return g_gdi.globalBlocks.Add(std::move(block));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, size_t bytes, UINT flags) {
-    GlobalBlock* b = g_blocks.Find(mem);
+    GlobalBlock* b = g_gdi.globalBlocks.Find(mem);
     if (!b || bytes > kMaxGlobalBlock) return 0;
     if (bytes <= b->capacity) {
         // Shrinking or regrowing within the block: stays in place; bytes past the old end
@@ -69,14 +60,14 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, size_t bytes, UINT flags) {
 }
 
 void* GlobalLock(HGLOBAL mem) {
-    GlobalBlock* b = g_blocks.Find(mem);
+    GlobalBlock* b = g_gdi.globalBlocks.Find(mem);
     if (!b || b->size == 0) return nullptr;
     if (b->movable) ++b->locks;
     return b->data.get();
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
-    GlobalBlock* b = g_blocks.Find(mem);
+    GlobalBlock* b = g_gdi.globalBlocks.Find(mem);
     if (!b || b->locks == 0) return FALSE;
     // Nonzero while other locks remain, as Win32 reports it.
     return --b->locks > 0 ? TRUE : FALSE;
@@ -84,11 +75,11 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
     // 0 on success; the handle back when it names no block.
-    return g_blocks.Remove(mem) ? 0 : mem;
+    return g_gdi.globalBlocks.Remove(mem) ? 0 : mem;
 }
 
 size_t GlobalSize(HGLOBAL mem) {
-    const GlobalBlock* b = g_blocks.Find(mem);
+    const GlobalBlock* b = g_gdi.globalBlocks.Find(mem);
     return b ? b->size : 0;
 }
 

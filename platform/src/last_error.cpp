@@ -5,14 +5,11 @@
 #include <cstring>
 
 #include "lumora/platform/win_window.h"
+#include "last_error_state.h"
 
 namespace platform {
 
 namespace {
-
-DWORD g_lastError = ERROR_SUCCESS;  // the last failure's code; written by the failing calls
-DWORD g_reasonCode = ERROR_SUCCESS; // the code that g_reason belongs to
-std::string g_reason;               // the system's words for that failure
 
 struct ErrorMeaning {
     DWORD code;
@@ -40,27 +37,28 @@ const char* MeaningOf(DWORD code) {
 } // namespace
 
 void SetLastErrorWithReason(DWORD code, const std::string& reason) {
-    g_lastError = code;
-    g_reasonCode = code;
-    g_reason = reason;
+    g_lastError.code = code;
+    g_lastError.reasonCode = code;
+    g_lastError.reason = reason;
 }
 
 std::string LastErrorLine(DWORD code) {
     const char* meaning = MeaningOf(code);
     std::string line = meaning ? meaning : "Error " + std::to_string(code);
-    if (code == g_reasonCode && !g_reason.empty()) line += ": " + g_reason;
+    if (code == g_lastError.reasonCode && !g_lastError.reason.empty())
+        line += ": " + g_lastError.reason;
     return line;
 }
 
 DWORD GetLastError() {
-    return g_lastError;
+    return g_lastError.code;
 }
 
 void SetLastError(DWORD code) {
-    g_lastError = code;
-    if (code != g_reasonCode) {
-        g_reasonCode = code;
-        g_reason.clear();
+    g_lastError.code = code;
+    if (code != g_lastError.reasonCode) {
+        g_lastError.reasonCode = code;
+        g_lastError.reason.clear();
     }
 }
 

@@ -10,15 +10,13 @@
 #include "last_error.h"
 #include "lumora/platform/hooks.h"
 #include "lumora/platform/win_window.h"
+#include "message_box_state.h"
 #include "message_box_model.h"
 #include "window_tree.h"
 
 namespace platform {
 
 namespace {
-
-hooks::MessageBoxResponder g_responder; // answers boxes instead of the screen, when set
-bool g_noBoxReasonShown = false;        // why no box can be shown was written out; once is enough
 
 constexpr int BoxTextPixels = 14;   // the system face's size in boxes
 constexpr int BuiltInFaceScale = 2; // the built-in face, each of its pixels 2 x 2
@@ -180,7 +178,7 @@ std::string Cp1252ToUtf8(const std::string& text) {
 namespace hooks {
 
 void SetMessageBoxResponder(MessageBoxResponder responder) {
-    g_responder = std::move(responder);
+    g_messageBoxes.responder = std::move(responder);
 }
 
 std::string Cp1252ToUtf8(const std::string& text) {
@@ -198,16 +196,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string body = text ? text : "";
     // A missing caption reads "Error", as the system titles such boxes.
     const std::string title = caption ? caption : "Error";
-    if (g_responder) return g_responder(hooks::MessageBoxCall{owner, body, title, type});
+    if (g_messageBoxes.responder)
+        return g_messageBoxes.responder(hooks::MessageBoxCall{owner, body, title, type});
 
     const int answer = RunBox(title, body, type);
     if (answer != 0) return answer;
     // No box could be shown: the user still learns what happened, and why there was no box.
     const DWORD why = GetLastError();
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(body).c_str());
-    if (!g_noBoxReasonShown) {
+    if (!g_messageBoxes.noBoxReasonShown) {
         std::fprintf(stderr, "Reason: %s\n", LastErrorLine(why).c_str());
-        g_noBoxReasonShown = true;
+        g_messageBoxes.noBoxReasonShown = true;
     }
     std::fflush(stderr);
     return 0;

@@ -9,30 +9,12 @@
 
 #include "cursor_icon.h"
 #include "lumora/platform/win_window.h"
+#include "message_queue_state.h"
 #include "window_tree.h"
 
 namespace platform {
 
 namespace {
-
-// A translated input message, with the character its key gives with the modifiers of the
-// moment it went down (key-downs only; 0 for none), for TranslateMessage.
-struct InputMessage {
-    MSG msg;
-    int character = 0;
-};
-
-std::deque<MSG> g_posted;         // PostMessageA's and TranslateMessage's, oldest first
-std::deque<InputMessage> g_input; // translated SDL input, oldest first
-// Key-downs lately taken from g_input, so that TranslateMessage finds their characters.
-std::array<InputMessage, 8> g_takenKeys{};
-size_t g_nextTakenKey = 0;  // slot of g_takenKeys the next taken key-down goes to
-bool g_quitPending = false; // PostQuitMessage was called and WM_QUIT not yet taken
-int g_quitCode = 0;         // its exit code
-HWND g_capture = 0;         // the window that gets every mouse message
-HWND g_lastMouseTarget = 0; // window under the pointer at the last mouse message
-HWND g_foreground = 0;      // top-level window with the keyboard focus, from focus events
-bool g_focusSeen = false;   // a focus event arrived, so g_foreground is the truth
 
 bool Matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
     if (filter) {
@@ -66,11 +48,11 @@ MSG MakeMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Post(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    g_posted.push_back(MakeMessage(wnd, message, wParam, lParam));
+    g_queue.posted.push_back(MakeMessage(wnd, message, wParam, lParam));
 }
 
 void QueueInput(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, int character = 0) {
-    g_input.push_back(InputMessage{MakeMessage(wnd, message, wParam, lParam), character});
+    g_queue.input.push_back(InputMessage{MakeMessage(wnd, message, wParam, lParam), character});
 }
 
 bool IsKeyMessage(UINT m) {
@@ -84,7 +66,7 @@ bool IsMouseClickMessage(UINT m) {
 // A move to a window that already has one pending replaces it, unless a button or wheel
 // message came in between: those keep their place, with the moves before them.
 void QueueMouseMove(HWND wnd, WPARAM flags, LPARAM pos) {
-    for (auto it = g_input.rbegin(); it != g_input.rend(); ++it) {
+    for (auto it = g_queue.input.rbegin(); it != g_queue.input.rend(); ++it) {
         const UINT m = it->msg.message;
         if (IsMouseClickMessage(m)) break;
         if (m == WM_MOUSEMOVE && it->msg.hwnd == wnd) {
@@ -106,7 +88,7 @@ void QueueMouseMove(HWND wnd, WPARAM flags, LPARAM pos) {
 bool MergeRepeat(HWND wnd, UINT message, WPARAM vk) {
     constexpr uint32_t RepeatCountMask = 0xFFFFu;
     constexpr uint32_t WasDownBit = 1u << 30;
-    for (auto it = g_input.rbegin(); it != g_input.rend(); ++it) {
+    for (auto it = g_queue.input.rbegin(); it != g_queue.input.rend(); ++it) {
         if (!IsKeyMessage(it->msg.message)) continue;
         if (it->msg.message != message || it->msg.hwnd != wnd || it->msg.wParam != vk) return false;
         uint32_t lp = static_cast<uint32_t>(it->msg.lParam);
@@ -148,7 +130,7 @@ void RouteMouse(const sdl::BackendEvent& e) {
     HWND top = WindowOfSdlId(e.windowId);
     Window* target = nullptr;
     int x = e.x, y = e.y;
-    if (Window* cap = FindWindow(g_capture)) {
+    if (Window* cap = FindWindow(g_queue.capture)) {
         // The capturing window gets everything, in its own client coordinates, negative
         // left of and above it.
         Window* capTop = TopLevelOf(cap);
@@ -172,11 +154,11 @@ void RouteMouse(const sdl::BackendEvent& e) {
     }
     if (!target) return;
     const HWND h = target->handle;
-    if (e.kind == sdl::BackendEvent::MouseMove && !g_capture) {
+    if (e.kind == sdl::BackendEvent::MouseMove && !g_queue.capture) {
         // The class cursor of the window under the pointer, as default processing shows it.
         SendMessageA(h, WM_SETCURSOR, h, MAKELPARAM(1, WM_MOUSEMOVE));
     }
-    g_lastMouseTarget = h;
+    g_queue.lastMouseTarget = h;
     const LPARAM pos = MAKELPARAM(x, y);
     const WPARAM flags = MouseFlags(e);
     constexpr int WheelDelta = 120; // one notch of the wheel
@@ -245,15 +227,15 @@ void QueueBackendEvent(const sdl::BackendEvent& e) {
         if (Window* w = FindWindow(WindowOfSdlId(e.windowId))) InvalidateWindow(w, true, true);
         return;
     case sdl::BackendEvent::WindowLeave:
-        g_lastMouseTarget = 0;
+        g_queue.lastMouseTarget = 0;
         return;
     case sdl::BackendEvent::FocusGained:
-        g_focusSeen = true;
-        g_foreground = WindowOfSdlId(e.windowId);
+        g_queue.focusSeen = true;
+        g_queue.foreground = WindowOfSdlId(e.windowId);
         return;
     case sdl::BackendEvent::FocusLost:
-        g_focusSeen = true;
-        if (g_foreground == WindowOfSdlId(e.windowId)) g_foreground = 0;
+        g_queue.focusSeen = true;
+        if (g_queue.foreground == WindowOfSdlId(e.windowId)) g_queue.foreground = 0;
         return;
     case sdl::BackendEvent::WindowMoved:
         NoteTopLevelMoved(WindowOfSdlId(e.windowId));
@@ -273,16 +255,16 @@ void PumpBackend() {
 
 void RememberTakenKey(const InputMessage& m) {
     if (m.msg.message != WM_KEYDOWN && m.msg.message != WM_SYSKEYDOWN) return;
-    g_takenKeys[g_nextTakenKey] = m;
-    g_nextTakenKey = (g_nextTakenKey + 1) % g_takenKeys.size();
+    g_queue.takenKeys[g_queue.nextTakenKey] = m;
+    g_queue.nextTakenKey = (g_queue.nextTakenKey + 1) % g_queue.takenKeys.size();
 }
 
 // The character of a key-down taken from the queue (the latest one that matches), or -1 for
 // a message made by hand.
 int CharacterOfTakenKey(const MSG& msg) {
-    const size_t n = g_takenKeys.size();
+    const size_t n = g_queue.takenKeys.size();
     for (size_t i = 1; i <= n; ++i) {
-        const InputMessage& k = g_takenKeys[(g_nextTakenKey + n - i) % n];
+        const InputMessage& k = g_queue.takenKeys[(g_queue.nextTakenKey + n - i) % n];
         const MSG& m = k.msg;
         if (m.message == msg.message && m.hwnd == msg.hwnd && m.wParam == msg.wParam &&
             m.lParam == msg.lParam && m.time == msg.time)
@@ -306,12 +288,12 @@ HWND WindowNeedingPaint(HWND filter) {
 } // namespace
 
 void ForgetWindowInQueue(HWND wnd) {
-    if (g_lastMouseTarget == wnd) g_lastMouseTarget = 0;
+    if (g_queue.lastMouseTarget == wnd) g_queue.lastMouseTarget = 0;
 }
 
 void ForgetCapture(HWND wnd) {
     // Destroying the capturing window, or one of its ancestors, ends the capture.
-    for (HWND h = g_capture; h; h = GetParent(h)) {
+    for (HWND h = g_queue.capture; h; h = GetParent(h)) {
         if (h == wnd) {
             ReleaseCapture();
             return;
@@ -322,28 +304,28 @@ void ForgetCapture(HWND wnd) {
 BOOL PeekMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (!msg) return FALSE;
     PumpBackend();
-    for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+    for (auto it = g_queue.posted.begin(); it != g_queue.posted.end(); ++it) {
         if (!Matches(*it, wnd, filterMin, filterMax)) continue;
         *msg = *it;
-        if (removeMsg & PM_REMOVE) g_posted.erase(it);
+        if (removeMsg & PM_REMOVE) g_queue.posted.erase(it);
         return TRUE;
     }
-    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+    for (auto it = g_queue.input.begin(); it != g_queue.input.end(); ++it) {
         if (!Matches(it->msg, wnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (removeMsg & PM_REMOVE) {
             RememberTakenKey(*it);
-            g_input.erase(it);
+            g_queue.input.erase(it);
         }
         return TRUE;
     }
-    if (g_quitPending && wnd == 0 &&
+    if (g_queue.quitPending && wnd == 0 &&
         ((filterMin == 0 && filterMax == 0) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
         *msg = MSG{};
         msg->message = WM_QUIT;
-        msg->wParam = static_cast<WPARAM>(g_quitCode);
+        msg->wParam = static_cast<WPARAM>(g_queue.quitCode);
         msg->time = GetTickCount();
-        if (removeMsg & PM_REMOVE) g_quitPending = false;
+        if (removeMsg & PM_REMOVE) g_queue.quitPending = false;
         return TRUE;
     }
     if ((filterMin == 0 && filterMax == 0) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax)) {
@@ -404,8 +386,8 @@ BOOL PostMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    g_quitPending = true;
-    g_quitCode = exitCode;
+    g_queue.quitPending = true;
+    g_queue.quitCode = exitCode;
 }
 
 LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -452,28 +434,28 @@ LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND SetCapture(HWND wnd) {
-    const HWND previous = g_capture;
+    const HWND previous = g_queue.capture;
     if (!FindWindow(wnd)) return previous;
     if (previous && previous != wnd) SendMessageA(previous, WM_CAPTURECHANGED, 0, wnd);
-    g_capture = wnd;
+    g_queue.capture = wnd;
     sdl::CaptureMouse(true);
     return previous;
 }
 
 BOOL ReleaseCapture() {
-    const HWND previous = g_capture;
-    g_capture = 0;
+    const HWND previous = g_queue.capture;
+    g_queue.capture = 0;
     sdl::CaptureMouse(false);
     if (previous) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
 HWND GetCapture() {
-    return g_capture;
+    return g_queue.capture;
 }
 
 HWND GetForegroundWindow() {
-    if (g_focusSeen) return FindWindow(g_foreground) ? g_foreground : 0;
+    if (g_queue.focusSeen) return FindWindow(g_queue.foreground) ? g_queue.foreground : 0;
     return WindowOfSdlId(sdl::KeyboardFocusWindow());
 }
 

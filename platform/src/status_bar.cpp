@@ -7,6 +7,7 @@
 #include "bitmap_font.h"
 #include "lumora/platform/win_window.h"
 #include "window_tree.h"
+#include "window_tree_state.h"
 
 namespace platform {
 
@@ -19,12 +20,6 @@ constexpr uint32_t Shadow = 0x00808080; // the sunken edges of each part
 constexpr uint32_t Light = 0x00FFFFFF;
 constexpr uint32_t Ink = 0x00000000;
 
-struct StatusState {
-    std::vector<int> edges;         // right edge of each part, -1 up to the border
-    std::vector<std::string> texts; // text of each part
-};
-std::map<HWND, StatusState> g_status; // per status window
-
 void Paint(HWND wnd) {
     PAINTSTRUCT ps{};
     BeginPaint(wnd, &ps);
@@ -32,7 +27,7 @@ void Paint(HWND wnd) {
     if (w && w->surface) {
         gdi::Surface& s = *w->surface;
         std::fill(s.pixels.begin(), s.pixels.end(), Face);
-        const StatusState& st = g_status[wnd];
+        const StatusBarParts& st = g_windowTree.statusBars[wnd];
         // With no part layout the whole bar is one part showing the window text.
         std::vector<int> edges = st.edges.empty() ? std::vector<int>{-1} : st.edges;
         int left = 0;
@@ -65,10 +60,10 @@ LRESULT StatusBarProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_DESTROY:
-        g_status.erase(wnd);
+        g_windowTree.statusBars.erase(wnd);
         return 0;
     case SB_SETPARTS: {
-        StatusState& st = g_status[wnd];
+        StatusBarParts& st = g_windowTree.statusBars[wnd];
         const int count = std::clamp<int>(static_cast<int>(wParam), 0, 256);
         const int32_t* edges = reinterpret_cast<const int32_t*>(lParam);
         if (count > 0 && !edges) return FALSE;
@@ -78,7 +73,7 @@ LRESULT StatusBarProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case SB_GETPARTS: {
-        const StatusState& st = g_status[wnd];
+        const StatusBarParts& st = g_windowTree.statusBars[wnd];
         int32_t* out = reinterpret_cast<int32_t*>(lParam);
         const size_t n = std::min<size_t>(wParam, st.edges.size());
         for (size_t i = 0; out && i < n; ++i)
@@ -86,7 +81,7 @@ LRESULT StatusBarProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(st.edges.size());
     }
     case SB_SETTEXTA: {
-        StatusState& st = g_status[wnd];
+        StatusBarParts& st = g_windowTree.statusBars[wnd];
         const size_t part = wParam & 0xFF;
         const char* text = reinterpret_cast<const char*>(lParam);
         if (part == 0 && st.edges.empty()) {

@@ -6,6 +6,7 @@
 #include "backend_sdl.h"
 #include "lumora/platform/win_gdi.h"
 #include "lumora/platform/win_window.h"
+#include "system_info_state.h"
 
 namespace platform {
 
@@ -44,9 +45,8 @@ namespace platform {
 
 HBRUSH GetSysColorBrush(int index) {
     // The classic system colours the library's classes use; others read as the face grey.
-    static std::map<int, HBRUSH> brushes; // one shared brush per colour index
-    auto it = brushes.find(index);
-    if (it != brushes.end()) return it->second;
+    auto it = g_systemInfo.colourBrushes.find(index);
+    if (it != g_systemInfo.colourBrushes.end()) return it->second;
     COLORREF colour = RGB(212, 208, 200);
     switch (index) {
     case 5:
@@ -65,7 +65,7 @@ HBRUSH GetSysColorBrush(int index) {
         break;
     }
     const HBRUSH brush = CreateSolidBrush(colour);
-    if (brush) brushes.emplace(index, brush);
+    if (brush) g_systemInfo.colourBrushes.emplace(index, brush);
     return brush;
 }
 

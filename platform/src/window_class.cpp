@@ -9,13 +9,11 @@
 
 #include "lumora/platform/win_window.h"
 #include "window_tree.h"
+#include "window_tree_state.h"
 
 namespace platform {
 
 namespace {
-
-std::map<std::string, WindowClass> g_classes; // registered classes by lower-case name
-ATOM g_nextAtom = 0xC000;                     // class atoms, as Windows numbers them
 
 std::string Key(LPCSTR name) {
     std::string k = name ? name : "";
@@ -29,19 +27,19 @@ ATOM Register(const WindowClass& wc) {
         return 0;
     }
     const std::string k = Key(wc.name.c_str());
-    if (g_classes.count(k)) {
+    if (g_windowTree.classes.count(k)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    g_classes.emplace(k, wc);
-    return g_nextAtom++;
+    g_windowTree.classes.emplace(k, wc);
+    return g_windowTree.nextAtom++;
 }
 
 } // namespace
 
 const WindowClass* FindWindowClass(const std::string& name) {
-    auto it = g_classes.find(Key(name.c_str()));
-    return it == g_classes.end() ? nullptr : &it->second;
+    auto it = g_windowTree.classes.find(Key(name.c_str()));
+    return it == g_windowTree.classes.end() ? nullptr : &it->second;
 }
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
@@ -97,7 +95,7 @@ BOOL GetClassInfoExA(HINSTANCE, LPCSTR className, WNDCLASSEXA* out) {
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     if (!className || IS_INTRESOURCE(className)) return FALSE;
-    return g_classes.erase(Key(className)) ? TRUE : FALSE;
+    return g_windowTree.classes.erase(Key(className)) ? TRUE : FALSE;
 }
 
 HINSTANCE GetModuleHandleA(LPCSTR moduleName) {

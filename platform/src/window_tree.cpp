@@ -8,15 +8,11 @@
 #include "lumora/platform/win_gdi.h"
 #include "lumora/platform/win_window.h"
 #include "window_tree.h"
+#include "window_tree_state.h"
 
 namespace platform {
 
 namespace {
-
-HandleTable<Window> g_windows;            // every live window
-std::vector<HWND> g_creationOrder;        // live windows, oldest first
-std::map<uint32_t, int> g_sdlContexts;    // SDL window id -> live GL contexts made on it
-std::vector<uint32_t> g_orphanSdlWindows; // SDL windows whose HWND is gone but a context lives
 
 constexpr int DefaultWidth = 640;
 constexpr int DefaultHeight = 480;
@@ -35,13 +31,13 @@ void ApplyClassIcon(const Window& w, const WindowClass& wc) {
 
 void DestroySdlWindowOf(Window& w) {
     if (!w.sdlId) return;
-    if (g_sdlContexts[w.sdlId] > 0) {
+    if (g_windowTree.sdlContexts[w.sdlId] > 0) {
         // A context still lives on it: keep the SDL window, hidden, until that context goes,
         // so that drawing and swaps after the close land nowhere instead of failing.
         sdl::ShowTopLevel(w.sdlId, false);
-        g_orphanSdlWindows.push_back(w.sdlId);
+        g_windowTree.orphanSdlWindows.push_back(w.sdlId);
     } else {
-        g_sdlContexts.erase(w.sdlId);
+        g_windowTree.sdlContexts.erase(w.sdlId);
         sdl::DestroyTopLevel(w.sdlId);
     }
     w.sdlId = 0;
@@ -64,18 +60,18 @@ void FitClientIntoFrame(Window& w) {
 } // namespace
 
 Window* FindWindow(HWND wnd) {
-    return g_windows.Find(wnd);
+    return g_windowTree.windows.Find(wnd);
 }
 
 void NoteTopLevelMoved(HWND wnd) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (w && !w->parent && w->visible) FitClientIntoFrame(*w);
 }
 
 HWND WindowOfSdlId(uint32_t sdlId) {
     if (sdlId == 0) return 0;
-    for (HWND h : g_creationOrder) {
-        const Window* w = g_windows.Find(h);
+    for (HWND h : g_windowTree.creationOrder) {
+        const Window* w = g_windowTree.windows.Find(h);
         if (w && w->sdlId == sdlId && !w->parent) return h;
     }
     return 0;
@@ -83,7 +79,7 @@ HWND WindowOfSdlId(uint32_t sdlId) {
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent)
-        w = g_windows.Find(w->parent);
+        w = g_windowTree.windows.Find(w->parent);
     return w;
 }
 
@@ -93,7 +89,7 @@ void OriginInTopLevel(const Window* w, int& x, int& y) {
     while (w && w->parent) {
         x += w->x;
         y += w->y;
-        w = g_windows.Find(w->parent);
+        w = g_windowTree.windows.Find(w->parent);
     }
 }
 
@@ -118,14 +114,14 @@ void ClientOriginOnScreen(const Window* w, int& x, int& y) {
 }
 
 std::vector<HWND> AllWindows() {
-    return g_creationOrder;
+    return g_windowTree.creationOrder;
 }
 
 void VisibleChildren(HWND wnd, std::vector<HWND>& out) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     if (!w) return;
     for (HWND c : w->children) {
-        const Window* child = g_windows.Find(c);
+        const Window* child = g_windowTree.windows.Find(c);
         if (!child || !child->visible) continue;
         out.push_back(c);
         VisibleChildren(c, out);
@@ -138,7 +134,7 @@ HWND HitTest(Window* top, int& x, int& y) {
         Window* hit = nullptr;
         // Later children lie on top, so the last one containing the point wins.
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-            Window* c = g_windows.Find(*it);
+            Window* c = g_windowTree.windows.Find(*it);
             if (!c || !c->visible || c->destroying) continue;
             const int lx = x - c->x, ly = y - c->y;
             if (lx < 0 || ly < 0 || lx >= c->width || ly >= c->height) continue;
@@ -159,30 +155,31 @@ void InvalidateWindow(Window* w, bool erase, bool children) {
     w->needsErase = w->needsErase || erase;
     if (!children) return;
     for (HWND c : w->children)
-        InvalidateWindow(g_windows.Find(c), erase, true);
+        InvalidateWindow(g_windowTree.windows.Find(c), erase, true);
 }
 
 void NoteContextCreated(uint32_t sdlId) {
-    ++g_sdlContexts[sdlId];
+    ++g_windowTree.sdlContexts[sdlId];
 }
 
 void NoteContextDeleted(uint32_t sdlId) {
-    auto it = g_sdlContexts.find(sdlId);
-    if (it != g_sdlContexts.end() && it->second > 0) --it->second;
+    auto it = g_windowTree.sdlContexts.find(sdlId);
+    if (it != g_windowTree.sdlContexts.end() && it->second > 0) --it->second;
     ReleaseSdlWindowIfUnused(sdlId);
 }
 
 void ReleaseSdlWindowIfUnused(uint32_t sdlId) {
-    auto orphan = std::find(g_orphanSdlWindows.begin(), g_orphanSdlWindows.end(), sdlId);
-    if (orphan == g_orphanSdlWindows.end()) return;
-    if (g_sdlContexts[sdlId] > 0) return;
-    g_orphanSdlWindows.erase(orphan);
-    g_sdlContexts.erase(sdlId);
+    auto orphan = std::find(g_windowTree.orphanSdlWindows.begin(),
+                            g_windowTree.orphanSdlWindows.end(), sdlId);
+    if (orphan == g_windowTree.orphanSdlWindows.end()) return;
+    if (g_windowTree.sdlContexts[sdlId] > 0) return;
+    g_windowTree.orphanSdlWindows.erase(orphan);
+    g_windowTree.sdlContexts.erase(sdlId);
     sdl::DestroyTopLevel(sdlId);
 }
 
 bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl) {
-    if (!w || !w->sdlId || g_sdlContexts[w->sdlId] > 0) return false;
+    if (!w || !w->sdlId || g_windowTree.sdlContexts[w->sdlId] > 0) return false;
     int x = w->x + w->frame.left, y = w->y + w->frame.top;
     sdl::TopLevelPosition(w->sdlId, x, y);
     const uint32_t id = sdl::CreateTopLevel(Cp1252ToUtf8(w->title), x, y, ClientWidth(*w),
@@ -191,7 +188,7 @@ bool RecreateSdlWindow(Window* w, const sdl::GlAttributes& gl) {
         SetLastErrorWithReason(ERROR_INVALID_PIXEL_FORMAT, sdl::SystemError());
         return false;
     }
-    g_sdlContexts.erase(w->sdlId);
+    g_windowTree.sdlContexts.erase(w->sdlId);
     sdl::DestroyTopLevel(w->sdlId);
     w->sdlId = id;
     w->gl = gl;
@@ -210,7 +207,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return 0;
     }
     const bool child = (style & WS_CHILD) != 0;
-    Window* parentWindow = g_windows.Find(parent);
+    Window* parentWindow = g_windowTree.windows.Find(parent);
     if (child && !parentWindow) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -257,9 +254,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
 
     Window* raw = w.get();
-    const HWND h = g_windows.Add(std::move(w));
+    const HWND h = g_windowTree.windows.Add(std::move(w));
     raw->handle = h;
-    g_creationOrder.push_back(h);
+    g_windowTree.creationOrder.push_back(h);
     if (parentWindow) parentWindow->children.push_back(h);
 
     CREATESTRUCTA cs{};
@@ -280,13 +277,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         DestroyWindow(h);
         return 0;
     }
-    if (!g_windows.Find(h)) return 0; // destroyed by its own WM_CREATE
+    if (!g_windowTree.windows.Find(h)) return 0; // destroyed by its own WM_CREATE
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     return h;
 }
 
 BOOL DestroyWindow(HWND wnd) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
     if (w->visible) {
@@ -301,25 +298,26 @@ BOOL DestroyWindow(HWND wnd) {
         DestroyWindow(c);
     SendMessageA(wnd, WM_NCDESTROY, 0, 0);
 
-    if (Window* parent = g_windows.Find(w->parent)) {
+    if (Window* parent = g_windowTree.windows.Find(w->parent)) {
         auto& list = parent->children;
         list.erase(std::remove(list.begin(), list.end(), wnd), list.end());
     }
     if (w->region) DeleteObject(w->region);
     ForgetWindowInQueue(wnd);
     DestroySdlWindowOf(*w);
-    g_creationOrder.erase(std::remove(g_creationOrder.begin(), g_creationOrder.end(), wnd),
-                          g_creationOrder.end());
-    g_windows.Remove(wnd);
+    g_windowTree.creationOrder.erase(
+        std::remove(g_windowTree.creationOrder.begin(), g_windowTree.creationOrder.end(), wnd),
+        g_windowTree.creationOrder.end());
+    g_windowTree.windows.Remove(wnd);
     return TRUE;
 }
 
 BOOL IsWindow(HWND wnd) {
-    return g_windows.Find(wnd) ? TRUE : FALSE;
+    return g_windowTree.windows.Find(wnd) ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND wnd, int cmdShow) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w) return FALSE;
     const BOOL wasVisible = w->visible ? TRUE : FALSE;
     const bool show = cmdShow != SW_HIDE;
@@ -327,7 +325,7 @@ BOOL ShowWindow(HWND wnd, int cmdShow) {
     w->visible = show;
     if (w->sdlId) sdl::ShowTopLevel(w->sdlId, show);
     SendMessageA(wnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if (Window* again = g_windows.Find(wnd); again && show) {
+    if (Window* again = g_windowTree.windows.Find(wnd); again && show) {
         InvalidateWindow(again, true, true);
         FitClientIntoFrame(*again);
     }
@@ -335,16 +333,16 @@ BOOL ShowWindow(HWND wnd, int cmdShow) {
 }
 
 BOOL IsWindowVisible(HWND wnd) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     while (w) {
         if (!w->visible) return FALSE;
-        w = g_windows.Find(w->parent);
+        w = g_windowTree.windows.Find(w->parent);
     }
-    return g_windows.Find(wnd) ? TRUE : FALSE;
+    return g_windowTree.windows.Find(wnd) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND wnd, RECT* rect) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !rect) return FALSE;
     int x = 0, y = 0;
     ClientOriginOnScreen(w, x, y);
@@ -357,14 +355,14 @@ BOOL GetWindowRect(HWND wnd, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND wnd, RECT* rect) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !rect) return FALSE;
     *rect = RECT{0, 0, ClientWidth(*w), ClientHeight(*w)};
     return TRUE;
 }
 
 BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w) return FALSE;
     width = std::max(0, width);
     height = std::max(0, height);
@@ -387,22 +385,23 @@ BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint) {
     }
     if (moved) SendMessageA(wnd, WM_MOVE, 0, MAKELPARAM(x, y));
     if (resized) SendMessageA(wnd, WM_SIZE, 0, MAKELPARAM(ClientWidth(*w), ClientHeight(*w)));
-    if (repaint && g_windows.Find(wnd)) InvalidateWindow(g_windows.Find(wnd), true, true);
+    if (repaint && g_windowTree.windows.Find(wnd))
+        InvalidateWindow(g_windowTree.windows.Find(wnd), true, true);
     return TRUE;
 }
 
 HWND GetParent(HWND wnd) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     return w ? w->parent : 0;
 }
 
 int GetDlgCtrlID(HWND wnd) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     return w && w->parent ? w->id : 0;
 }
 
 BOOL SetWindowTextA(HWND wnd, LPCSTR text) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w) return FALSE;
     w->title = text ? text : "";
     if (w->sdlId)
@@ -413,7 +412,7 @@ BOOL SetWindowTextA(HWND wnd, LPCSTR text) {
 }
 
 int GetWindowTextA(HWND wnd, LPSTR buffer, int maxCount) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !buffer || maxCount <= 0) return 0;
     const int n = std::min<int>(static_cast<int>(w->title.size()), maxCount - 1);
     std::copy_n(w->title.data(), n, buffer);
@@ -422,21 +421,21 @@ int GetWindowTextA(HWND wnd, LPSTR buffer, int maxCount) {
 }
 
 BOOL SetPropA(HWND wnd, LPCSTR name, HANDLE value) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !name || IS_INTRESOURCE(name)) return FALSE;
     w->props[name] = value;
     return TRUE;
 }
 
 HANDLE GetPropA(HWND wnd, LPCSTR name) {
-    const Window* w = g_windows.Find(wnd);
+    const Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !name || IS_INTRESOURCE(name)) return 0;
     auto it = w->props.find(name);
     return it == w->props.end() ? 0 : it->second;
 }
 
 HANDLE RemovePropA(HWND wnd, LPCSTR name) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w || !name || IS_INTRESOURCE(name)) return 0;
     auto it = w->props.find(name);
     if (it == w->props.end()) return 0;
@@ -446,7 +445,7 @@ HANDLE RemovePropA(HWND wnd, LPCSTR name) {
 }
 
 int SetWindowRgn(HWND wnd, HRGN rgn, BOOL redraw) {
-    Window* w = g_windows.Find(wnd);
+    Window* w = g_windowTree.windows.Find(wnd);
     if (!w) return 0;
     if (rgn && !gdi::IsRegion(rgn)) return 0;
     // The window owns the region from now on; the one it had goes.

@@ -8,8 +8,24 @@
 
 #include "lumora/platform/win32.h"
 #include "message_boxes.h"
+#if !defined(_WIN32)
+#include "../../platform/src/platform_state.h"
+#endif
 
 namespace {
+
+#if !defined(_WIN32)
+// Each case starts on the platform layer as at process start, whatever the case before it
+// in the same process left, with boxes still answered by the recorder.
+class FreshPlatform : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        platform::ResetPlatformState();
+        test_support::RecordedMessageBoxes().clear();
+        test_support::SetMessageBoxAnswer(platform::IDOK);
+        test_support::InstallMessageBoxRecorder();
+    }
+};
+#endif
 
 // Sets a variable unless the environment already has it.
 void SetDefaultEnv(const char* name, const std::string& value) {
@@ -39,5 +55,8 @@ int main(int argc, char** argv) {
     }
     test_support::InstallMessageBoxRecorder();
     testing::InitGoogleTest(&argc, argv);
+#if !defined(_WIN32)
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshPlatform);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -13,15 +13,15 @@
 
 #include "backend_sdl_gl_configs.h"
 #include "backend_sdl_system_keyboard.h"
+#include "sdl_state.h"
 #include "lumora/platform/win_types.h"
 
 namespace platform::sdl {
 
-namespace {
+BackendState g_backend;
+VideoState g_video;
 
-bool g_videoStarted = false; // SDL video is up; set once by EnsureVideo
-bool g_videoFailed = false;  // SDL video could not start; later calls do not retry
-std::string g_videoError;    // why it could not, in SDL's words or ours; set by EnsureVideo
+namespace {
 
 void ApplyGlAttributes(const GlAttributes& gl) {
     SDL_GL_ResetAttributes();
@@ -322,17 +322,6 @@ SystemKeyState SystemKey(SDL_Window* window, int scancode) {
     return held.test(static_cast<size_t>(linuxCode)) ? SystemKeyState::Down : SystemKeyState::Up;
 }
 
-// Keys whose release SDL made up when a window lost the keyboard focus, and that stay down
-// for the program, as on Windows: by scan code, the virtual key each went down as. SDL no
-// longer counts them as down and drops their real releases, so while the keyboard is back
-// with one of our windows the system is asked for them instead (ReleaseForgottenKeys).
-std::map<int, int> g_forgottenKeys;
-// Releases of forgotten keys found up, waiting to be taken by PollEvent.
-std::deque<BackendEvent> g_madeReleases;
-
-bool g_x11Events = false;  // SDL hands X events on (X11 only); set by EnsureVideo
-int g_x11KeyReleased = -1; // Linux code of the key the X event just handed on released
-
 // SDL releases every held key just before it reports that a window lost the keyboard focus:
 // those are the releases that run up to the focus loss of the same window. But a real
 // release may run up to it too (a key typed just before the focus went, in the same batch
@@ -354,16 +343,16 @@ bool ReleasedByFocusLoss(const SDL_Event& release, int x11KeyReleased) {
     }
     if (!beforeFocusLoss) return false;
     const int scancode = release.key.keysym.scancode;
-    if (g_x11Events) return x11KeyReleased < 0 || x11KeyReleased != LinuxCodeOf(scancode);
+    if (g_video.x11Events) return x11KeyReleased < 0 || x11KeyReleased != LinuxCodeOf(scancode);
     return SystemKey(SDL_GetWindowFromID(release.key.windowID), scancode) != SystemKeyState::Up;
 }
 
 // While the keyboard is with one of our windows, the forgotten keys that the system no
 // longer holds are released, to that window.
 void ReleaseForgottenKeys() {
-    SDL_Window* focus = g_forgottenKeys.empty() ? nullptr : SDL_GetKeyboardFocus();
+    SDL_Window* focus = g_backend.forgottenKeys.empty() ? nullptr : SDL_GetKeyboardFocus();
     if (!focus) return;
-    for (auto it = g_forgottenKeys.begin(); it != g_forgottenKeys.end();) {
+    for (auto it = g_backend.forgottenKeys.begin(); it != g_backend.forgottenKeys.end();) {
         if (SystemKey(focus, it->first) != SystemKeyState::Up) {
             ++it;
             continue;
@@ -373,18 +362,18 @@ void ReleaseForgottenKeys() {
         up.windowId = SDL_GetWindowID(focus);
         up.scancode = it->first;
         up.vk = it->second;
-        g_madeReleases.push_back(up);
-        it = g_forgottenKeys.erase(it);
+        g_backend.madeReleases.push_back(up);
+        it = g_backend.forgottenKeys.erase(it);
     }
 }
 
 bool Translate(const SDL_Event& in, BackendEvent& out) {
     out = BackendEvent{};
     if (in.type == SDL_SYSWMEVENT) {
-        g_x11KeyReleased = X11KeyReleased(in.syswm.msg);
+        g_backend.x11KeyReleased = X11KeyReleased(in.syswm.msg);
         return false;
     }
-    const int x11KeyReleased = std::exchange(g_x11KeyReleased, -1);
+    const int x11KeyReleased = std::exchange(g_backend.x11KeyReleased, -1);
     switch (in.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -396,11 +385,11 @@ bool Translate(const SDL_Event& in, BackendEvent& out) {
         FillModifiers(out, in.key.keysym.mod);
         if (out.vk == 0) return false;
         if (in.type == SDL_KEYUP && ReleasedByFocusLoss(in, x11KeyReleased)) {
-            g_forgottenKeys[out.scancode] = out.vk;
+            g_backend.forgottenKeys[out.scancode] = out.vk;
             return false;
         }
         // SDL counts the key again (pressed anew, or really released).
-        g_forgottenKeys.erase(out.scancode);
+        g_backend.forgottenKeys.erase(out.scancode);
         return true;
     case SDL_MOUSEMOTION:
         out.kind = BackendEvent::MouseMove;
@@ -517,8 +506,8 @@ void MakeAlphaOpaque() {
 } // namespace
 
 bool EnsureVideo() {
-    if (g_videoStarted) return true;
-    if (g_videoFailed) return false;
+    if (g_video.started) return true;
+    if (g_video.failed) return false;
     // A close box or a quit request reaches each window as its own close; SDL must not
     // turn the last window's close into a second, global quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -530,45 +519,45 @@ bool EnsureVideo() {
     // offscreen, and a program without a display would run unseen forever.
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested && *requested) {
-        g_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!g_videoStarted) g_videoError = SDL_GetError();
+        g_video.started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!g_video.started) g_video.error = SDL_GetError();
     } else {
-        g_videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        g_video.error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         const char* const drivers[][2] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
         for (const auto& d : drivers) {
             const char* display = SDL_getenv(d[1]);
             if (!display || !*display) continue;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, d[0]);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                g_videoStarted = true;
+                g_video.started = true;
                 break;
             }
-            g_videoError = std::string(d[1]) + "=" + display + ": " + SDL_GetError();
+            g_video.error = std::string(d[1]) + "=" + display + ": " + SDL_GetError();
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
     }
-    g_videoFailed = !g_videoStarted;
+    g_video.failed = !g_video.started;
     // Under X a box's picture goes to its window as it is: SDL would otherwise start a GL
     // renderer for the window's surface, making the window a second time and taking longer
     // than the box itself before the program's first frame. (Other drivers may have no
     // other way to show a surface.)
-    const char* driver = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* driver = g_video.started ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
     if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Under X the X events themselves tell a typed key release from SDL's own.
     if (x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    g_x11Events = x11;
+    g_video.x11Events = x11;
     // The GL library stays loaded for the whole run: SDL would otherwise load and unload
     // the driver with every GL window, format probes included.
-    if (g_videoStarted) SDL_GL_LoadLibrary(nullptr);
+    if (g_video.started) SDL_GL_LoadLibrary(nullptr);
     // After the GL library, whose loading sets Xlib's error handler for a while and then
     // puts back the one it found.
     if (x11) TolerateLateWakeups();
-    return g_videoStarted;
+    return g_video.started;
 }
 
 bool VideoStarted() {
-    return g_videoStarted;
+    return g_video.started;
 }
 
 bool VideoShowsWindows() {
@@ -578,7 +567,7 @@ bool VideoShowsWindows() {
 }
 
 std::string SystemError() {
-    if (!g_videoStarted && g_videoFailed) return g_videoError;
+    if (!g_video.started && g_video.failed) return g_video.error;
     const char* e = SDL_GetError();
     return e && *e ? e : "no reason given";
 }
@@ -684,7 +673,7 @@ void DeleteGlContext(void* context) {
 }
 
 void* CurrentGlContext() {
-    return g_videoStarted ? SDL_GL_GetCurrentContext() : nullptr;
+    return g_video.started ? SDL_GL_GetCurrentContext() : nullptr;
 }
 
 void SwapGlWindow(uint32_t windowId) {
@@ -699,12 +688,17 @@ void SwapGlWindow(uint32_t windowId) {
     SDL_GL_SwapWindow(w);
 }
 
+void ResetBackend() {
+    if (g_video.started) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    g_backend = BackendState{};
+}
+
 bool PollEvent(BackendEvent& event) {
-    if (!g_videoStarted) return false;
+    if (!g_video.started) return false;
     ReleaseForgottenKeys();
-    if (!g_madeReleases.empty()) {
-        event = g_madeReleases.front();
-        g_madeReleases.pop_front();
+    if (!g_backend.madeReleases.empty()) {
+        event = g_backend.madeReleases.front();
+        g_backend.madeReleases.pop_front();
         return true;
     }
     SDL_Event e;
@@ -715,7 +709,7 @@ bool PollEvent(BackendEvent& event) {
 }
 
 void WaitForEvent(int timeoutMs) {
-    if (!g_videoStarted) {
+    if (!g_video.started) {
         SDL_Delay(static_cast<Uint32>(timeoutMs));
         return;
     }
@@ -737,33 +731,33 @@ int CharacterForKey(int vk, bool shift, bool caps, bool ctrl) {
 }
 
 int CharacterForKeyNow(int vk) {
-    const SDL_Keymod mods = g_videoStarted ? SDL_GetModState() : KMOD_NONE;
+    const SDL_Keymod mods = g_video.started ? SDL_GetModState() : KMOD_NONE;
     return CharacterForKey(vk, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CAPS) != 0,
                            (mods & KMOD_CTRL) != 0);
 }
 
 void CaptureMouse(bool on) {
-    if (g_videoStarted) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    if (g_video.started) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
 bool GlobalMousePosition(int& x, int& y) {
-    if (!g_videoStarted) return false;
+    if (!g_video.started) return false;
     SDL_GetGlobalMouseState(&x, &y);
     return true;
 }
 
 void WarpMouseGlobal(int x, int y) {
-    if (g_videoStarted) SDL_WarpMouseGlobal(x, y);
+    if (g_video.started) SDL_WarpMouseGlobal(x, y);
 }
 
 uint32_t KeyboardFocusWindow() {
-    if (!g_videoStarted) return 0;
+    if (!g_video.started) return 0;
     SDL_Window* w = SDL_GetKeyboardFocus();
     return w ? SDL_GetWindowID(w) : 0;
 }
 
 void* CreateSystemCursor(uintptr_t idcKind) {
-    if (!g_videoStarted) return nullptr;
+    if (!g_video.started) return nullptr;
     SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
     for (const CursorShape& c : CursorTable)
         if (reinterpret_cast<uintptr_t>(c.idc) == idcKind) shape = c.shape;
@@ -771,7 +765,7 @@ void* CreateSystemCursor(uintptr_t idcKind) {
 }
 
 void* CreateColorCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) {
-    if (!g_videoStarted || !argb || width <= 0 || height <= 0) return nullptr;
+    if (!g_video.started || !argb || width <= 0 || height <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height,
                                                         32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -781,7 +775,7 @@ void* CreateColorCursor(const uint32_t* argb, int width, int height, int hotX, i
 }
 
 void ApplyCursor(void* cursor) {
-    if (g_videoStarted && cursor) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    if (g_video.started && cursor) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
 }
 
 void FreeCursor(void* cursor) {

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "backend_sdl_gl_configs.h"
+#include "sdl_state.h"
 
 namespace platform::sdl {
 
@@ -105,16 +106,15 @@ bool CurrentEglSurfacePresentsOpaque() {
     EGLSurface surface = egl.getCurrentSurface(EGL_DRAW);
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
     // Asked once per surface: the answer does not change, and the swap asks every frame.
-    static EGLSurface lastSurface = EGL_NO_SURFACE;
-    static bool lastAnswer = false;
-    if (surface != lastSurface) {
+    if (surface != g_video.eglOpaqueSurface) {
         EGLint opaque = EGL_FALSE;
-        lastAnswer = HasExtension(egl, display, "EGL_EXT_present_opaque") &&
-                     egl.querySurface(display, surface, EGL_PRESENT_OPAQUE_EXT, &opaque) &&
-                     opaque == EGL_TRUE;
-        lastSurface = surface;
+        g_video.eglOpaqueAnswer =
+            HasExtension(egl, display, "EGL_EXT_present_opaque") &&
+            egl.querySurface(display, surface, EGL_PRESENT_OPAQUE_EXT, &opaque) &&
+            opaque == EGL_TRUE;
+        g_video.eglOpaqueSurface = surface;
     }
-    return lastAnswer;
+    return g_video.eglOpaqueAnswer;
 }
 
 } // namespace platform::sdl

@@ -3,6 +3,7 @@
 // (CursorShape, None, Status) that clash with SDL's and ours; they come after our header.
 #include "backend_sdl_gl_configs.h"
 #include "backend_sdl_system_keyboard.h"
+#include "sdl_state.h"
 
 #include <GL/glx.h>
 #include <SDL.h>
@@ -65,14 +66,12 @@ bool ReadGlxConfigs(std::vector<GlAttributes>& configs) {
 }
 
 bool DisplayGlConfigs(std::vector<GlAttributes>& configs) {
-    static bool asked = false;               // the driver was asked; set on the first call
-    static bool known = false;               // and it answered
-    static std::vector<GlAttributes> answer; // what it answered
-    if (!asked && EnsureVideo()) {
-        asked = true;
+    VideoState& v = g_video;
+    if (!v.glConfigsAsked && EnsureVideo()) {
+        v.glConfigsAsked = true;
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && SDL_strcmp(driver, "x11") == 0) {
-            known = ReadGlxConfigs(answer);
+            v.glConfigsKnown = ReadGlxConfigs(v.glConfigs);
         } else if (driver && SDL_strcmp(driver, "wayland") == 0) {
             // The connection is named only through a window: the program's first one (often
             // its question box) when there is one, else a plain one, never shown.
@@ -83,12 +82,12 @@ bool DisplayGlConfigs(std::vector<GlAttributes>& configs) {
                 WatchWaylandKeyboard(probe);
                 display = WatchedWaylandDisplay();
             }
-            known = display && ReadEglConfigs(display, answer);
+            v.glConfigsKnown = display && ReadEglConfigs(display, v.glConfigs);
             if (probe) SDL_DestroyWindow(probe);
         }
     }
-    if (known) configs = answer;
-    return known;
+    if (v.glConfigsKnown) configs = v.glConfigs;
+    return v.glConfigsKnown;
 }
 
 } // namespace platform::sdl

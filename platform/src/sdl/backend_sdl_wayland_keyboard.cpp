@@ -4,6 +4,7 @@
 // keyboard is followed from the first window on. libwayland-client is reached through SDL's
 // loader, as SDL's Wayland driver reaches it, so nothing links it where it is not used.
 #include "backend_sdl_system_keyboard.h"
+#include "sdl_state.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -17,36 +18,6 @@
 namespace platform::sdl {
 
 namespace {
-
-// The few entry points of libwayland-client that following a keyboard needs.
-struct WaylandClient {
-    decltype(&wl_proxy_marshal_flags) marshalFlags = nullptr;
-    decltype(&wl_proxy_add_listener) addListener = nullptr;
-    decltype(&wl_proxy_get_version) getVersion = nullptr;
-    decltype(&wl_proxy_destroy) destroy = nullptr;
-    decltype(&wl_proxy_create_wrapper) createWrapper = nullptr;
-    decltype(&wl_proxy_wrapper_destroy) destroyWrapper = nullptr;
-    decltype(&wl_proxy_set_queue) setQueue = nullptr;
-    decltype(&wl_display_create_queue) createQueue = nullptr;
-    decltype(&wl_display_roundtrip_queue) roundtripQueue = nullptr;
-    decltype(&wl_display_dispatch_queue_pending) dispatchQueuePending = nullptr;
-    const wl_interface* registryInterface = nullptr;
-    const wl_interface* seatInterface = nullptr;
-    const wl_interface* keyboardInterface = nullptr;
-};
-
-// The seat's keyboard as we follow it. Written by Watch and by the listeners below, which
-// run inside our queue's dispatch; read by WaylandHeldKeys.
-struct Watch {
-    bool started = false; // WatchWaylandKeyboard ran its set-up (once per run)
-    WaylandClient client; // entry points, loaded at the set-up
-    wl_display* display = nullptr;
-    wl_event_queue* queue = nullptr; // our queue: SDL's dispatching never runs our listeners
-    wl_proxy* seat = nullptr;
-    wl_proxy* keyboard = nullptr;
-    SystemKeys held; // keys down, by Linux input code
-};
-Watch g_watch;
 
 // Oldest seat version with every event we listen to; newer ones only add events.
 constexpr uint32_t SeatVersion = 5;
@@ -75,7 +46,7 @@ bool LoadClient(WaylandClient& c) {
 }
 
 void SetKey(uint32_t key, bool down) {
-    if (key < SystemKeyCount) g_watch.held.set(key, down);
+    if (key < SystemKeyCount) g_video.wayland.held.set(key, down);
 }
 
 // ---- the keyboard's events ----------------------------------------------------------------
@@ -85,7 +56,7 @@ void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
 }
 
 void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
-    g_watch.held.reset();
+    g_video.wayland.held.reset();
     const auto* key = static_cast<const uint32_t*>(keys->data);
     for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i)
         SetKey(key[i], true);
@@ -111,7 +82,7 @@ const wl_keyboard_listener KeyboardListener = {OnKeymap, OnEnter,     OnLeave,
 // makes for a few keys, say): a seat without one holds no key, and a keyboard that came
 // back is a new object.
 void OnCapabilities(void*, wl_seat*, uint32_t capabilities) {
-    Watch& w = g_watch;
+    WaylandKeyboardWatch& w = g_video.wayland;
     const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     if (!hasKeyboard) {
         w.held.reset();
@@ -142,7 +113,7 @@ const wl_seat_listener SeatListener = {OnCapabilities, OnSeatName};
 
 void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
-    Watch& w = g_watch;
+    WaylandKeyboardWatch& w = g_video.wayland;
     if (w.seat || std::strcmp(interface, w.client.seatInterface->name) != 0) return;
     const uint32_t v = std::min(version, SeatVersion);
     w.seat = w.client.marshalFlags(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND,
@@ -161,7 +132,7 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 } // namespace
 
 void WatchWaylandKeyboard(void* sdlWindow) {
-    Watch& w = g_watch;
+    WaylandKeyboardWatch& w = g_video.wayland;
     if (w.started || !sdlWindow) return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -191,7 +162,7 @@ void WatchWaylandKeyboard(void* sdlWindow) {
 }
 
 bool WaylandHeldKeys(SystemKeys& held) {
-    Watch& w = g_watch;
+    WaylandKeyboardWatch& w = g_video.wayland;
     if (!w.seat) return false;
     // What SDL's last read brought for our seat and keyboard.
     w.client.dispatchQueuePending(w.display, w.queue);
@@ -200,7 +171,7 @@ bool WaylandHeldKeys(SystemKeys& held) {
 }
 
 void* WatchedWaylandDisplay() {
-    return g_watch.display;
+    return g_video.wayland.display;
 }
 
 } // namespace platform::sdl

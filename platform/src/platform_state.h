@@ -1,0 +1,28 @@
+// The platform layer's whole mutable state, one record per subsystem, each defined and
+// documented in its own header:
+//   window_tree_state.h    windows, window classes, status bars
+//   message_queue_state.h  posted and input messages, quit, capture, focus
+//   gdi_state.h            bitmaps, palettes, brushes, regions, DCs, cursors and icons,
+//                          global memory; the pool of spare pixel blocks
+//   gl_state.h             pixel formats, rendering contexts, the display's GL answers
+//   message_box_state.h    the boxes' test responder, the no-display notice
+//   last_error_state.h     the last error and its reason
+//   system_info_state.h    the system colour brushes
+//   sdl/sdl_state.h        the SDL backend's own: video start-up, held keys, display caches
+// The records' single definitions and the reset are in platform_state.cpp.
+#pragma once
+
+#include "lumora/export.h"
+
+namespace platform {
+
+// Returns the layer to its state at process start, without running any window procedure:
+// the backend's windows, GL contexts and cursors are released, every record emptied, and
+// input still pending from the backend dropped. What belongs to the process rather than to
+// the program is kept: the display connection (video stays started), what the display was
+// found to offer, the handle counter (a handle from before the reset stays stale instead of
+// naming a new object), and the pool of spare pixel memory. The test responder for message
+// boxes is removed too, as at process start.
+LUMORA_EXPORT void ResetPlatformState();
+
+} // namespace platform
