@@ -17,19 +17,8 @@ namespace platform {
 namespace {
 
 bool Matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
-    if (filter) {
-        // A window filter also takes the messages of the window's children.
-        HWND h = m.hwnd;
-        bool inside = false;
-        while (h) {
-            if (h == filter) {
-                inside = true;
-                break;
-            }
-            h = GetParent(h);
-        }
-        if (!inside) return false;
-    }
+    // A window filter also takes the messages of the window's children.
+    if (filter && !IsWithin(m.hwnd, filter)) return false;
     if (minMsg == 0 && maxMsg == 0) return true;
     return m.message >= minMsg && m.message <= maxMsg;
 }
@@ -127,33 +116,10 @@ LPARAM KeyLParam(const sdl::BackendEvent& e, bool down) {
 }
 
 void RouteMouse(const sdl::BackendEvent& e) {
-    HWND top = WindowOfSdlId(e.windowId);
-    Window* target = nullptr;
-    int x = e.x, y = e.y;
-    if (Window* cap = FindWindow(g_queue.capture)) {
-        // The capturing window gets everything, in its own client coordinates, negative
-        // left of and above it.
-        Window* capTop = TopLevelOf(cap);
-        if (top && capTop && capTop->handle != top) {
-            // The pointer is over another of our windows: go through screen coordinates.
-            int srcX = 0, srcY = 0, dstX = 0, dstY = 0;
-            ClientOriginOnScreen(FindWindow(top), srcX, srcY);
-            ClientOriginOnScreen(capTop, dstX, dstY);
-            x += srcX - dstX;
-            y += srcY - dstY;
-        }
-        int ox = 0, oy = 0;
-        OriginInTopLevel(cap, ox, oy);
-        x -= ox;
-        y -= oy;
-        target = cap;
-    } else {
-        Window* t = FindWindow(top);
-        if (!t) return;
-        target = FindWindow(HitTest(t, x, y));
-    }
-    if (!target) return;
-    const HWND h = target->handle;
+    const InputTarget target = PointerTarget(e.windowId, e.x, e.y, g_queue.capture);
+    if (!target.wnd) return;
+    const HWND h = target.wnd;
+    const int x = target.x, y = target.y;
     if (e.kind == sdl::BackendEvent::MouseMove && !g_queue.capture) {
         // The class cursor of the window under the pointer, as default processing shows it.
         SendMessageA(h, WM_SETCURSOR, h, MAKELPARAM(1, WM_MOUSEMOVE));
@@ -220,8 +186,8 @@ void QueueBackendEvent(const sdl::BackendEvent& e) {
     case sdl::BackendEvent::Quit:
         // A quit request from outside (Ctrl+C, the session ending) closes every window as
         // its close box would.
-        for (HWND h : AllWindows())
-            if (Window* w = FindWindow(h); w && !w->parent) QueueInput(h, WM_CLOSE, 0, 0);
+        for (HWND h : TopLevelWindows())
+            QueueInput(h, WM_CLOSE, 0, 0);
         return;
     case sdl::BackendEvent::WindowExposed:
         if (Window* w = FindWindow(WindowOfSdlId(e.windowId))) InvalidateWindow(w, true, true);
@@ -293,12 +259,7 @@ void ForgetWindowInQueue(HWND wnd) {
 
 void ForgetCapture(HWND wnd) {
     // Destroying the capturing window, or one of its ancestors, ends the capture.
-    for (HWND h = g_queue.capture; h; h = GetParent(h)) {
-        if (h == wnd) {
-            ReleaseCapture();
-            return;
-        }
-    }
+    if (g_queue.capture && IsWithin(g_queue.capture, wnd)) ReleaseCapture();
 }
 
 BOOL PeekMessageA(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeMsg) {

@@ -149,6 +149,41 @@ HWND HitTest(Window* top, int& x, int& y) {
     }
 }
 
+InputTarget PointerTarget(uint32_t sdlId, int x, int y, HWND capture) {
+    const HWND top = WindowOfSdlId(sdlId);
+    if (Window* cap = g_windowTree.windows.Find(capture)) {
+        Window* capTop = TopLevelOf(cap);
+        if (top && capTop && capTop->handle != top) {
+            // The pointer is over another of our windows: go through screen coordinates.
+            int srcX = 0, srcY = 0, dstX = 0, dstY = 0;
+            ClientOriginOnScreen(g_windowTree.windows.Find(top), srcX, srcY);
+            ClientOriginOnScreen(capTop, dstX, dstY);
+            x += srcX - dstX;
+            y += srcY - dstY;
+        }
+        int ox = 0, oy = 0;
+        OriginInTopLevel(cap, ox, oy);
+        return InputTarget{capture, x - ox, y - oy};
+    }
+    Window* t = g_windowTree.windows.Find(top);
+    if (!t) return InputTarget{};
+    const HWND hit = HitTest(t, x, y);
+    return InputTarget{hit, x, y};
+}
+
+bool IsWithin(HWND wnd, HWND ancestor) {
+    for (HWND h = wnd; h; h = GetParent(h))
+        if (h == ancestor) return true;
+    return false;
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> out;
+    for (HWND h : g_windowTree.creationOrder)
+        if (const Window* w = g_windowTree.windows.Find(h); w && !w->parent) out.push_back(h);
+    return out;
+}
+
 void InvalidateWindow(Window* w, bool erase, bool children) {
     if (!w) return;
     w->needsPaint = true;

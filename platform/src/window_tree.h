@@ -86,6 +86,20 @@ void VisibleChildren(HWND wnd, std::vector<HWND>& out);
 // The deepest visible child under (x, y) of a top-level's client area, or the top-level;
 // x, y become that window's client coordinates.
 HWND HitTest(Window* top, int& x, int& y);
+// Where one input event goes: the window and the point in its client coordinates.
+struct InputTarget {
+    HWND wnd = 0; // 0: none of our windows gets it
+    int x = 0, y = 0;
+};
+// The window that gets a pointer event at (x, y) of the client area of SDL window sdlId:
+// the capture window when it is alive (in its own client coordinates, negative left of and
+// above it, through the screen when the pointer is over another top-level), else the
+// deepest visible child under the point.
+InputTarget PointerTarget(uint32_t sdlId, int x, int y, HWND capture);
+// Whether wnd is ancestor or lies in its subtree (a stale wnd is within itself only).
+bool IsWithin(HWND wnd, HWND ancestor);
+// The top-level windows, oldest first.
+std::vector<HWND> TopLevelWindows();
 
 // Marks the window (and, when asked, its children) as needing WM_PAINT.
 void InvalidateWindow(Window* w, bool erase, bool children);
