@@ -17,61 +17,27 @@ using namespace platform;
 
 namespace {
 
-// Class cursor for each cursor choice; choice 7 is loaded from CursorFile instead.
+// The class cursor of each cursor choice but FILECURSOR, which is loaded from CursorFile.
+struct CursorChoice {
+    int32_t choice;
+    LPCSTR id;
+};
+const CursorChoice CursorChoices[] = {
+    {ARROW, IDC_ARROW},       {IBEAM, IDC_IBEAM},
+    {WAIT, IDC_WAIT},         {CROSS, IDC_CROSS},
+    {UPARROW, IDC_UPARROW},   {SIZE, IDC_SIZE},
+    {SIZENWSE, IDC_SIZENWSE}, {SIZENESW, IDC_SIZENESW},
+    {SIZEWE, IDC_SIZEWE},     {SIZENS, IDC_SIZENS},
+    {SIZEALL, IDC_SIZEALL},   {NOCURSOR, IDC_NO},
+    {HAND, IDC_HAND},         {APPSTARTING, IDC_APPSTARTING},
+    {HELP, IDC_HELP},
+};
+
 HCURSOR CursorOfChoice(int32_t choice) {
-    LPCSTR id = nullptr;
-    switch (choice) {
-    case ARROW:
-        id = IDC_ARROW;
-        break;
-    case IBEAM:
-        id = IDC_IBEAM;
-        break;
-    case WAIT:
-        id = IDC_WAIT;
-        break;
-    case CROSS:
-        id = IDC_CROSS;
-        break;
-    case UPARROW:
-        id = IDC_UPARROW;
-        break;
-    case SIZE:
-        id = IDC_SIZE;
-        break;
-    case FILECURSOR:
-        return LoadCursorFromFileA(CursorFile ? CursorFile : "");
-    case SIZENWSE:
-        id = IDC_SIZENWSE;
-        break;
-    case SIZENESW:
-        id = IDC_SIZENESW;
-        break;
-    case SIZEWE:
-        id = IDC_SIZEWE;
-        break;
-    case SIZENS:
-        id = IDC_SIZENS;
-        break;
-    case SIZEALL:
-        id = IDC_SIZEALL;
-        break;
-    case NOCURSOR:
-        id = IDC_NO;
-        break;
-    case HAND:
-        id = IDC_HAND;
-        break;
-    case APPSTARTING:
-        id = IDC_APPSTARTING;
-        break;
-    case HELP:
-        id = IDC_HELP;
-        break;
-    default:
-        return 0; // an unknown choice gives a class without a cursor
-    }
-    return LoadCursorA(0, id);
+    if (choice == FILECURSOR) return LoadCursorFromFileA(CursorFile ? CursorFile : "");
+    for (const CursorChoice& c : CursorChoices)
+        if (c.choice == choice) return LoadCursorA(0, c.id);
+    return 0; // an unknown choice gives a class without a cursor
 }
 
 // The system's text for the last failure, on one line; empty when nothing failed.

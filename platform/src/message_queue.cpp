@@ -115,6 +115,19 @@ LPARAM KeyLParam(const sdl::BackendEvent& e, bool down) {
     return static_cast<LPARAM>(static_cast<int32_t>(lp));
 }
 
+// The messages of the backend's buttons 1 (left), 2 (middle) and 3 (right).
+struct ButtonMessages {
+    UINT down, up;
+};
+constexpr ButtonMessages MouseButtonMessages[] = {
+    {WM_LBUTTONDOWN, WM_LBUTTONUP}, {WM_MBUTTONDOWN, WM_MBUTTONUP}, {WM_RBUTTONDOWN, WM_RBUTTONUP}};
+
+// A button other than left and right counts as the middle one.
+UINT ButtonMessage(int button, bool down) {
+    const ButtonMessages& m = MouseButtonMessages[button == 1 ? 0 : button == 3 ? 2 : 1];
+    return down ? m.down : m.up;
+}
+
 void RouteMouse(const sdl::BackendEvent& e) {
     const InputTarget target = PointerTarget(e.windowId, e.x, e.y, g_queue.capture);
     if (!target.wnd) return;
@@ -133,18 +146,8 @@ void RouteMouse(const sdl::BackendEvent& e) {
         QueueMouseMove(h, flags, pos);
         break;
     case sdl::BackendEvent::MouseDown:
-        QueueInput(h,
-                   e.button == 1   ? WM_LBUTTONDOWN
-                   : e.button == 3 ? WM_RBUTTONDOWN
-                                   : WM_MBUTTONDOWN,
-                   flags, pos);
-        break;
     case sdl::BackendEvent::MouseUp:
-        QueueInput(h,
-                   e.button == 1   ? WM_LBUTTONUP
-                   : e.button == 3 ? WM_RBUTTONUP
-                                   : WM_MBUTTONUP,
-                   flags, pos);
+        QueueInput(h, ButtonMessage(e.button, e.kind == sdl::BackendEvent::MouseDown), flags, pos);
         break;
     case sdl::BackendEvent::MouseWheel:
         QueueInput(h, WM_MOUSEWHEEL,

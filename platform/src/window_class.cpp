@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -35,6 +36,22 @@ ATOM Register(const WindowClass& wc) {
     return g_windowTree.nextAtom++;
 }
 
+// Either registration record; WNDCLASSA only lacks the small icon.
+template <typename Record> ATOM RegisterRecord(const Record& wc) {
+    if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName)) return 0;
+    WindowClass c;
+    c.name = wc.lpszClassName;
+    c.style = wc.style;
+    c.proc = wc.lpfnWndProc;
+    c.instance = wc.hInstance;
+    c.icon = wc.hIcon;
+    c.cursor = wc.hCursor;
+    c.background = wc.hbrBackground;
+    if constexpr (std::is_same_v<Record, WNDCLASSEXA>) c.smallIcon = wc.hIconSm;
+    if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) c.menuName = wc.lpszMenuName;
+    return Register(c);
+}
+
 } // namespace
 
 const WindowClass* FindWindowClass(const std::string& name) {
@@ -43,35 +60,13 @@ const WindowClass* FindWindowClass(const std::string& name) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
-    if (!wc) return 0;
-    WNDCLASSEXA ex{};
-    ex.cbSize = sizeof ex;
-    ex.style = wc->style;
-    ex.lpfnWndProc = wc->lpfnWndProc;
-    ex.hInstance = wc->hInstance;
-    ex.hIcon = wc->hIcon;
-    ex.hCursor = wc->hCursor;
-    ex.hbrBackground = wc->hbrBackground;
-    ex.lpszMenuName = wc->lpszMenuName;
-    ex.lpszClassName = wc->lpszClassName;
-    return RegisterClassExA(&ex);
+    return wc ? RegisterRecord(*wc) : 0;
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
     // Only the record's own size is accepted, so that a wrong record is never half read.
     if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
-    if (!wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName)) return 0;
-    WindowClass c;
-    c.name = wc->lpszClassName;
-    c.style = wc->style;
-    c.proc = wc->lpfnWndProc;
-    c.instance = wc->hInstance;
-    c.icon = wc->hIcon;
-    c.cursor = wc->hCursor;
-    c.background = wc->hbrBackground;
-    c.smallIcon = wc->hIconSm;
-    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c.menuName = wc->lpszMenuName;
-    return Register(c);
+    return RegisterRecord(*wc);
 }
 
 BOOL GetClassInfoExA(HINSTANCE, LPCSTR className, WNDCLASSEXA* out) {
