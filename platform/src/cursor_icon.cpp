@@ -153,13 +153,13 @@ bool ParseCursorFile(const std::vector<uint8_t>& file, CursorIcon& out) {
 }
 
 // No cursor or icon file is larger: 256 x 256 pixels of 32 bits for each of a few images.
-constexpr int64_t kMaxCursorFileBytes = int64_t{16} << 20;
+constexpr int64_t MaxCursorFileBytes = int64_t{16} << 20;
 
 bool ReadWholeFile(const char* name, std::vector<uint8_t>& out) {
     RawFile file;
     if (!RawFileOpen(file, name)) return false;
     const int64_t size = RawFileSize(file);
-    bool ok = size > 0 && size <= kMaxCursorFileBytes;
+    bool ok = size > 0 && size <= MaxCursorFileBytes;
     if (ok) {
         out.resize(static_cast<size_t>(size));
         ok = RawFileRead(file, out.data(), out.size()) == out.size();

@@ -309,10 +309,10 @@ int DibStride(int width, int bitsPerPixel) {
 }
 
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bitsPerPixel, bool topDown) {
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
         !ValidDepth(bitsPerPixel))
         return nullptr;
-    if (static_cast<int64_t>(width) * height > kMaxBitmapPixels) return nullptr;
+    if (static_cast<int64_t>(width) * height > MaxBitmapPixels) return nullptr;
     auto b = std::make_unique<Bitmap>();
     b->width = width;
     b->height = height;

@@ -22,9 +22,9 @@ using namespace gdi;
 namespace {
 
 // No BMP we can hold is larger: the biggest picture at 32 bits plus headers.
-constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(kMaxBitmapPixels) * 4 + 4096;
+constexpr size_t MaxBmpFileBytes = static_cast<size_t>(MaxBitmapPixels) * 4 + 4096;
 
-constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t FileHeaderBytes = 14;
 
 struct BmpLayout {
     int width = 0;
@@ -56,7 +56,7 @@ uint32_t U32(const FileBytes& f, size_t at) {
 // hold and every row it names lies inside the file.
 bool ParseBmp(const FileBytes& f, BmpLayout* out) {
     const size_t size = f.size;
-    if (size < kFileHeaderBytes + 12 || f[0] != 'B' || f[1] != 'M') return false;
+    if (size < FileHeaderBytes + 12 || f[0] != 'B' || f[1] != 'M') return false;
     const uint32_t dataOffset = U32(f, 10);
     const uint32_t headerBytes = U32(f, 14);
     int64_t width, height;
@@ -70,7 +70,7 @@ bool ParseBmp(const FileBytes& f, BmpLayout* out) {
         entryBytes = 3;
     } else if (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 || headerBytes == 108 ||
                headerBytes == 124) {
-        if (size < kFileHeaderBytes + headerBytes) return false;
+        if (size < FileHeaderBytes + headerBytes) return false;
         width = static_cast<int32_t>(U32(f, 18));
         height = static_cast<int32_t>(U32(f, 22));
         planes = U16(f, 26);
@@ -83,8 +83,8 @@ bool ParseBmp(const FileBytes& f, BmpLayout* out) {
     if (planes != 1) return false;
     out->topDown = height < 0;
     if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        width * height > kMaxBitmapPixels)
+    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
+        width * height > MaxBitmapPixels)
         return false;
     out->width = static_cast<int>(width);
     out->height = static_cast<int>(height);
@@ -99,7 +99,7 @@ bool ParseBmp(const FileBytes& f, BmpLayout* out) {
     if (rle && out->topDown) return false;
     out->compression = compression;
 
-    size_t tableOffset = kFileHeaderBytes + headerBytes;
+    size_t tableOffset = FileHeaderBytes + headerBytes;
     if (bits == 16) {
         out->masks[0] = 0x7C00, out->masks[1] = 0x03E0, out->masks[2] = 0x001F;
     } else if (bits == 32) {
@@ -107,7 +107,7 @@ bool ParseBmp(const FileBytes& f, BmpLayout* out) {
     }
     if (compression == BI_BITFIELDS) {
         // Inside the longer headers, or right after the 40-byte one.
-        const size_t at = kFileHeaderBytes + 40;
+        const size_t at = FileHeaderBytes + 40;
         if (size < at + 12) return false;
         for (int i = 0; i < 3; ++i)
             out->masks[i] = U32(f, at + 4 * static_cast<size_t>(i));
@@ -124,7 +124,7 @@ bool ParseBmp(const FileBytes& f, BmpLayout* out) {
             out->colors[i] = RGBQUAD{e[0], e[1], e[2], 0};
         }
     }
-    if (dataOffset < kFileHeaderBytes + headerBytes || dataOffset >= size) return false;
+    if (dataOffset < FileHeaderBytes + headerBytes || dataOffset >= size) return false;
     out->dataOffset = dataOffset;
     if (!rle) {
         const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
@@ -192,7 +192,7 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
         return 0;
     FileBytes file;
     BmpLayout layout;
-    file.data = ReadWholeFile(name, kMaxBmpFileBytes, &file.size);
+    file.data = ReadWholeFile(name, MaxBmpFileBytes, &file.size);
     if (!file.data || !ParseBmp(file, &layout)) return 0;
     // Pictures come at their own size; stretching on load is not provided.
     if ((cx != 0 && cx != layout.width) || (cy != 0 && cy != layout.height)) return 0;

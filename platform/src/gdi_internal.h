@@ -42,8 +42,8 @@ LUMORA_EXPORT std::vector<uint8_t> RegionMask(HRGN rgn, int width, int height);
 
 // Largest picture a bitmap may hold, so that a hostile file header cannot make us allocate
 // gigabytes: 2^26 pixels (8192 x 8192) and 32767 pixels a side.
-constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
-constexpr int kMaxBitmapSide = 32767;
+constexpr int64_t MaxBitmapPixels = int64_t{1} << 26;
+constexpr int MaxBitmapSide = 32767;
 
 // Pixel memory: big blocks are whole pages mapped and faulted in with one call (a picture
 // is about to be written or read whole, and thousands of single page faults cost more than

@@ -23,7 +23,7 @@ namespace {
 
 // The colours Windows reserves in every system palette: the first ten and the last ten
 // entries of the halftone palette, and the whole default palette.
-constexpr PALETTEENTRY kStaticColors[20] = {
+constexpr PALETTEENTRY StaticColorTable[20] = {
     {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
     {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
     {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
@@ -92,7 +92,7 @@ HBITMAP StockBitmap() {
 HPALETTE StockPalette() {
     if (!g_gdi.stockPalette) {
         auto p = std::make_unique<Palette>();
-        p->entries.assign(std::begin(kStaticColors), std::end(kStaticColors));
+        p->entries.assign(std::begin(StaticColorTable), std::end(StaticColorTable));
         p->stock = true;
         g_gdi.stockPalette = AddPalette(std::move(p));
     }
@@ -100,7 +100,7 @@ HPALETTE StockPalette() {
 }
 
 const PALETTEENTRY* StaticColors() {
-    return kStaticColors;
+    return StaticColorTable;
 }
 
 bool BrushColor(HBRUSH brush, COLORREF* color) {
@@ -235,9 +235,9 @@ HGDIOBJ GetStockObject(int index) {
     if (index >= WHITE_BRUSH && index <= NULL_BRUSH) {
         HBRUSH& h = g_gdi.stockBrushes[index];
         if (!h) {
-            static constexpr BYTE kGrey[] = {255, 192, 128, 64, 0, 0};
+            static constexpr BYTE Grey[] = {255, 192, 128, 64, 0, 0};
             auto br = std::make_unique<Brush>();
-            br->color = RGB(kGrey[index], kGrey[index], kGrey[index]);
+            br->color = RGB(Grey[index], Grey[index], Grey[index]);
             br->hollow = index == NULL_BRUSH;
             br->stock = true;
             h = g_gdi.brushes.Add(std::move(br));

@@ -16,7 +16,7 @@ using namespace gdi;
 
 namespace {
 
-constexpr WORD kPaletteVersion = 0x300;
+constexpr WORD PaletteVersion = 0x300;
 
 // The halftone palette: the ten first static colours, a 6 x 6 x 6 colour cube, twenty greys
 // between the cube's own, and the ten last static colours.
@@ -41,7 +41,7 @@ std::vector<PALETTEENTRY> HalftoneEntries() {
 } // namespace
 
 HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
-    if (!logPalette || logPalette->palVersion != kPaletteVersion || logPalette->palNumEntries == 0)
+    if (!logPalette || logPalette->palVersion != PaletteVersion || logPalette->palNumEntries == 0)
         return 0;
     auto p = std::make_unique<Palette>();
     const PALETTEENTRY* first = logPalette->palPalEntry;

@@ -15,22 +15,22 @@ namespace platform::gdi {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapBigBlocks = false;
+constexpr bool MapBigBlocks = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kMapBigBlocks = false;
+constexpr bool MapBigBlocks = false;
 #else
-constexpr bool kMapBigBlocks = true;
+constexpr bool MapBigBlocks = true;
 #endif
 #else
-constexpr bool kMapBigBlocks = true;
+constexpr bool MapBigBlocks = true;
 #endif
 
 // Below this, malloc's own pools serve better than fresh pages.
-constexpr size_t kMapThreshold = size_t{1} << 20;
+constexpr size_t MapThreshold = size_t{1} << 20;
 
 // Released big blocks are kept for reuse (g_pixelPool), at most 64 MiB in all.
-constexpr size_t kMaxSpareBytes = size_t{64} << 20;
+constexpr size_t MaxSpareBytes = size_t{64} << 20;
 
 size_t PageRound(size_t bytes) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -51,7 +51,7 @@ void PixelDeleter::operator()(uint8_t* p) const {
     for (const SparePixelBlock& s : g_pixelPool.spare)
         held += s.length;
     for (SparePixelBlock& s : g_pixelPool.spare)
-        if (!s.block && held + mapped <= kMaxSpareBytes) {
+        if (!s.block && held + mapped <= MaxSpareBytes) {
             s = SparePixelBlock{p, mapped};
             return;
         }
@@ -59,7 +59,7 @@ void PixelDeleter::operator()(uint8_t* p) const {
 }
 
 PixelMemory AllocatePixels(size_t bytes, bool zeroed) {
-    if (kMapBigBlocks && bytes >= kMapThreshold) {
+    if (MapBigBlocks && bytes >= MapThreshold) {
         const size_t length = PageRound(bytes);
         // The smallest kept block that holds it, unless that wastes more than half.
         SparePixelBlock* best = nullptr;

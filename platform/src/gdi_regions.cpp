@@ -23,8 +23,8 @@ static_assert(sizeof(RegionBox) == sizeof(RECT), "region data is copied box for 
 namespace {
 
 // Mirrors pixman's limit on coordinates so that extents never overflow.
-constexpr int32_t kMinCoord = INT32_MIN / 2;
-constexpr int32_t kMaxCoord = INT32_MAX / 2;
+constexpr int32_t MinCoord = INT32_MIN / 2;
+constexpr int32_t MaxCoord = INT32_MAX / 2;
 
 RegionBox UnionOfExtents(const RegionBox& a, const RegionBox& b) {
     return RegionBox{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2),
@@ -225,9 +225,9 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    const RegionBox box{
-        std::clamp(left, kMinCoord, kMaxCoord), std::clamp(top, kMinCoord, kMaxCoord),
-        std::clamp(right, kMinCoord, kMaxCoord), std::clamp(bottom, kMinCoord, kMaxCoord)};
+    const RegionBox box{std::clamp(left, MinCoord, MaxCoord), std::clamp(top, MinCoord, MaxCoord),
+                        std::clamp(right, MinCoord, MaxCoord),
+                        std::clamp(bottom, MinCoord, MaxCoord)};
     return AddRegion(NewRegionFrom(&box, 1));
 }
 
@@ -248,7 +248,7 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
             // its left below its right.
             const auto along = [](float scale, float move, int32_t v) {
                 const double p = std::nearbyint(double(scale) * v + move);
-                return static_cast<int32_t>(std::clamp<double>(p, kMinCoord, kMaxCoord));
+                return static_cast<int32_t>(std::clamp<double>(p, MinCoord, MaxCoord));
             };
             const int32_t x1 = along(xform->eM11, xform->eDx, r.x1);
             const int32_t x2 = along(xform->eM11, xform->eDx, r.x2);
@@ -256,10 +256,10 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
             const int32_t y2 = along(xform->eM22, xform->eDy, r.y2);
             r = RegionBox{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
         }
-        r.x1 = std::clamp(r.x1, kMinCoord, kMaxCoord);
-        r.y1 = std::clamp(r.y1, kMinCoord, kMaxCoord);
-        r.x2 = std::clamp(r.x2, kMinCoord, kMaxCoord);
-        r.y2 = std::clamp(r.y2, kMinCoord, kMaxCoord);
+        r.x1 = std::clamp(r.x1, MinCoord, MaxCoord);
+        r.y1 = std::clamp(r.y1, MinCoord, MaxCoord);
+        r.x2 = std::clamp(r.x2, MinCoord, MaxCoord);
+        r.y2 = std::clamp(r.y2, MinCoord, MaxCoord);
     }
     return AddRegion(NewRegionFrom(rects.data(), rects.size()));
 }

@@ -19,7 +19,7 @@ namespace {
 
 // Bigger requests fail as Win32 fails them when memory runs out, instead of asking the
 // allocator for absurd sizes.
-constexpr size_t kMaxGlobalBlock = size_t{1} << 30;
+constexpr size_t MaxGlobalBlock = size_t{1} << 30;
 
 } // namespace
 
@@ -28,7 +28,7 @@ size_t gdi::LiveGlobalBlocks() {
 }
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    if (bytes > kMaxGlobalBlock) return 0;
+    if (bytes > MaxGlobalBlock) return 0;
     auto block = std::make_unique<GlobalBlock>();
     block->data.reset(new (std::nothrow) uint8_t[std::max<size_t>(bytes, 1)]());
     if (!block->data) return 0;
@@ -40,7 +40,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, size_t bytes, UINT flags) {
     GlobalBlock* b = g_gdi.globalBlocks.Find(mem);
-    if (!b || bytes > kMaxGlobalBlock) return 0;
+    if (!b || bytes > MaxGlobalBlock) return 0;
     if (bytes <= b->capacity) {
         // Shrinking or regrowing within the block: stays in place; bytes past the old end
         // read as zero again.

@@ -23,7 +23,7 @@ struct ButtonSet {
 };
 
 const ButtonSet& ButtonSetOf(UINT type) {
-    static const std::vector<ButtonSet> sets = {
+    static const std::vector<ButtonSet> ButtonSets = {
         {MB_OK, {OkButton}, IDOK, IDOK},
         {MB_OKCANCEL, {OkButton, CancelButton}, IDCANCEL, IDCANCEL},
         {MB_ABORTRETRYIGNORE, {AbortButton, RetryButton, IgnoreButton}, 0, 0},
@@ -31,9 +31,9 @@ const ButtonSet& ButtonSetOf(UINT type) {
         {MB_YESNO, {YesButton, NoButton}, 0, IDNO},
         {MB_RETRYCANCEL, {RetryButton, CancelButton}, IDCANCEL, IDCANCEL},
     };
-    for (const ButtonSet& s : sets)
+    for (const ButtonSet& s : ButtonSets)
         if (s.type == (type & MB_TYPEMASK)) return s;
-    return sets.front();
+    return ButtonSets.front();
 }
 
 struct IconOfStyle {

@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int SHEET_WIDTH = 1024;
-constexpr int SHEET_HEIGHT = 512;
-constexpr int CELLS_ACROSS = 8;
-constexpr int CELLS_DOWN = 4;
-constexpr int CELL_SIZE = SHEET_WIDTH / CELLS_ACROSS; // 128, and SHEET_HEIGHT / CELLS_DOWN
-constexpr double EDGE_CLEAR = 4.0; // texels next to each cell edge that stay fully clear
-constexpr double EDGE_SOFT = 14.0; // texels over which a puff fades out towards that band
+constexpr int SheetWidth = 1024;
+constexpr int SheetHeight = 512;
+constexpr int CellsAcross = 8;
+constexpr int CellsDown = 4;
+constexpr int CellSize = SheetWidth / CellsAcross; // 128, and SheetHeight / CellsDown
+constexpr double EdgeClear = 4.0; // texels next to each cell edge that stay fully clear
+constexpr double EdgeSoft = 14.0; // texels over which a puff fades out towards that band
 
-static_assert(SHEET_HEIGHT / CELLS_DOWN == CELL_SIZE);
+static_assert(SheetHeight / CellsDown == CellSize);
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -118,20 +118,20 @@ struct Pixel {
 
 // The sheet in picture order, top row first.
 std::vector<Pixel> MakeSheet() {
-    std::vector<Pixel> sheet(size_t{SHEET_WIDTH} * SHEET_HEIGHT, Pixel{0, 0, 0, 0});
-    for (int cy = 0; cy < CELLS_DOWN; ++cy) {
-        for (int cx = 0; cx < CELLS_ACROSS; ++cx) {
-            const uint32_t seed = Hash(static_cast<uint32_t>(cy * CELLS_ACROSS + cx) + 0xC10D5u);
+    std::vector<Pixel> sheet(size_t{SheetWidth} * SheetHeight, Pixel{0, 0, 0, 0});
+    for (int cy = 0; cy < CellsDown; ++cy) {
+        for (int cx = 0; cx < CellsAcross; ++cx) {
+            const uint32_t seed = Hash(static_cast<uint32_t>(cy * CellsAcross + cx) + 0xC10D5u);
             const std::vector<Lobe> lobes = PuffLobes(seed);
-            for (int y = 0; y < CELL_SIZE; ++y) {
-                for (int x = 0; x < CELL_SIZE; ++x) {
-                    const double u = (x + 0.5) / CELL_SIZE, v = (y + 0.5) / CELL_SIZE;
+            for (int y = 0; y < CellSize; ++y) {
+                for (int x = 0; x < CellSize; ++x) {
+                    const double u = (x + 0.5) / CellSize, v = (y + 0.5) / CellSize;
                     // Distance in texels to the nearest cell edge: a soft band that the
                     // noise makes irregular, then a clear margin against filter bleeding.
-                    const double edge = std::min(std::min(x + 0.5, CELL_SIZE - x - 0.5),
-                                                 std::min(y + 0.5, CELL_SIZE - y - 0.5));
-                    const double ragged = EDGE_SOFT * Fractal(u * 6.0, v * 6.0, seed + 7u, 3);
-                    const double window = SmoothStep(EDGE_CLEAR, EDGE_CLEAR + 4.0 + ragged, edge);
+                    const double edge = std::min(std::min(x + 0.5, CellSize - x - 0.5),
+                                                 std::min(y + 0.5, CellSize - y - 0.5));
+                    const double ragged = EdgeSoft * Fractal(u * 6.0, v * 6.0, seed + 7u, 3);
+                    const double window = SmoothStep(EdgeClear, EdgeClear + 4.0 + ragged, edge);
                     if (window <= 0.0) continue;
                     const double dx = u - 0.5, dy = v - 0.5;
                     const double radial =
@@ -150,7 +150,7 @@ std::vector<Pixel> MakeSheet() {
                     const double shade = std::clamp(0.74 + 0.26 * above - 0.25 * over, 0.55, 1.0);
                     const double r = shade * 0.97, g = shade * 0.985;
                     const double b = std::min(1.0, shade * 1.04);
-                    Pixel& p = sheet[size_t(cy * CELL_SIZE + y) * SHEET_WIDTH + cx * CELL_SIZE + x];
+                    Pixel& p = sheet[size_t(cy * CellSize + y) * SheetWidth + cx * CellSize + x];
                     p.A = static_cast<uint8_t>(std::lround(alpha * 255.0));
                     // Premultiplied, computed from the stored alpha so colour never exceeds it.
                     const double a = p.A / 255.0;
@@ -203,17 +203,17 @@ bool WriteSheet(const std::string& path, const std::vector<Pixel>& sheet) {
         0,
         0,
         0, // origin
-        SHEET_WIDTH & 0xFF,
-        SHEET_WIDTH >> 8,
-        SHEET_HEIGHT & 0xFF,
-        SHEET_HEIGHT >> 8,
+        SheetWidth & 0xFF,
+        SheetWidth >> 8,
+        SheetHeight & 0xFF,
+        SheetHeight >> 8,
         32,
         8, // 32 bits, 8 of them alpha, bottom-left origin
     };
     // Bottom-left origin: the picture's bottom row comes first, so its top row ends up at
     // the texture's t = 1 edge.
-    for (int y = SHEET_HEIGHT - 1; y >= 0; --y)
-        EncodeRow(&sheet[size_t(y) * SHEET_WIDTH], SHEET_WIDTH, file);
+    for (int y = SheetHeight - 1; y >= 0; --y)
+        EncodeRow(&sheet[size_t(y) * SheetWidth], SheetWidth, file);
 
     if (auto e = tool_support::WriteWholeFile(path, file); !e.empty()) {
         std::fprintf(stderr, "make_cloud_sprites: %s\n", e.c_str());

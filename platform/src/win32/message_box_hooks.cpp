@@ -13,14 +13,14 @@ namespace {
 MessageBoxResponder g_responder; // answers the boxes of this thread while set
 HHOOK g_watch = nullptr;         // the hook that sees each box as it is activated
 
-constexpr char DIALOG_CLASS[] = "#32770"; // the system's class of dialog boxes
+constexpr char DialogClass[] = "#32770"; // the system's class of dialog boxes
 
 // Button sets of the box types, by the ids their buttons carry.
 struct ButtonSet {
     UINT type;
     std::vector<int> ids;
 };
-const ButtonSet BUTTON_SETS[] = {
+const ButtonSet ButtonSets[] = {
     {MB_OK, {IDOK}},
     {MB_OKCANCEL, {IDOK, IDCANCEL}},
     {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
@@ -34,7 +34,7 @@ struct IconKind {
     UINT type;
     LPCSTR icon;
 };
-const IconKind ICON_KINDS[] = {
+const IconKind IconKinds[] = {
     {MB_ICONHAND, IDI_HAND},
     {MB_ICONQUESTION, IDI_QUESTION},
     {MB_ICONEXCLAMATION, IDI_EXCLAMATION},
@@ -67,7 +67,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
     } else if (lstrcmpiA(kind.c_str(), "Static") == 0) {
         const HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
         if (icon) {
-            for (const IconKind& k : ICON_KINDS)
+            for (const IconKind& k : IconKinds)
                 if (LoadIconA(nullptr, k.icon) == icon) box.call.type |= k.type;
         } else if (box.call.text.empty()) {
             box.call.text = TextOf(child);
@@ -81,7 +81,7 @@ BoxContents Read(HWND dialog) {
     box.call.owner = GetWindow(dialog, GW_OWNER);
     box.call.caption = TextOf(dialog);
     EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&box));
-    for (const ButtonSet& set : BUTTON_SETS) {
+    for (const ButtonSet& set : ButtonSets) {
         if (set.ids.size() != box.buttons.size()) continue;
         bool same = true;
         for (size_t i = 0; i < set.ids.size(); ++i) {
@@ -112,7 +112,7 @@ void Answer(HWND dialog) {
 LRESULT CALLBACK WatchForBoxes(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && g_responder) {
         const HWND wnd = reinterpret_cast<HWND>(wParam);
-        if (ClassOf(wnd) == DIALOG_CLASS) Answer(wnd);
+        if (ClassOf(wnd) == DialogClass) Answer(wnd);
     }
     return CallNextHookEx(g_watch, code, wParam, lParam);
 }
