@@ -14,7 +14,7 @@
 #
 # The root is made in a new folder under /var/tmp. FRESH_ROOT_KEEP=1: keep it afterwards, to
 # look inside; FRESH_ROOT_LOG_DIR: where the commands' whole output is kept (default
-# build/ci/fresh-root-RELEASE).
+# build/ci/fresh-root-RELEASE); FRESH_ROOT_LOCK: see below.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -174,6 +174,25 @@ run_inside() {
   pid=$!
   wait "$pid"
 }
+
+# What the run command will install, fetched into the root's apt cache beforehand: a root
+# made beside another root's build waits on the network now, not in its own turn. The run
+# command still installs it all itself.
+if ! run_inside "$logs/download.log" 'scripts/install-deps.sh --download-only' >/dev/null; then
+  log "fetching the packages beforehand failed (see $logs/download.log); the run command fetches them"
+fi
+step_done "packages fetched"
+
+# FRESH_ROOT_LOCK: a file whose lock the README's commands run under, so that roots made
+# side by side build and test one after the other (each build uses both cores).
+if [ -n "${FRESH_ROOT_LOCK:-}" ]; then
+  exec {lock_fd}>>"$FRESH_ROOT_LOCK"
+  log "waiting for the other roots' commands to end ($FRESH_ROOT_LOCK)"
+  # In the background and waited for, as run_inside below, to be stopped at once.
+  flock "$lock_fd" &
+  wait $!
+  step_done "wait for the other roots"
+fi
 
 failed=()
 log "run: scripts/run-demo.sh (no display)"
