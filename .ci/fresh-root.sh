@@ -23,7 +23,7 @@ commit=$(git -C "$repo" rev-parse HEAD)
 declare -A release_versions=([bookworm]=12 [trixie]=13)
 suite=${1:-}
 if [ $# -ne 1 ] || [ -z "${release_versions[$suite]:-}" ]; then
-  echo "usage: fresh-root.sh ${!release_versions[*]}" >&2
+  echo "usage: fresh-root.sh bookworm|trixie" >&2
   exit 2
 fi
 release="Debian ${release_versions[$suite]} ($suite)"
