@@ -4,6 +4,7 @@
 // standard error, with the reason, when no window can be opened at all.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "backend_sdl.h"
 #include "backend_sdl_ttf.h"

@@ -290,6 +290,11 @@ TEST_F(MouseView, LeftDragsGoPastSixtyButFreeLookClampsAndNeedsTheForeground) {
     EXPECT_FLOAT_EQ(YRot, 100.0f);
     Release(SDL_BUTTON_LEFT, 100, 0);
 
+    // Whether a new window starts with the focus is the video driver's choice (SDL's
+    // offscreen driver gives it at once from 2.32 on), so it goes elsewhere first.
+    test_support::PushFocusLostWithReleases(HWindow, {});
+    PumpAll();
+    ASSERT_NE(GetForegroundWindow(), HWindow);
     MouseFree = true;
     Move(10, 10, 0);
     EXPECT_FLOAT_EQ(YRot, 100.0f) << "another window has the foreground: no free look";
