@@ -16,6 +16,7 @@ packages=(
   doxygen desktop-file-utils
   mount
   libx11-dev libxdamage-dev libxtst-dev
+  sway grim wtype jq libwayland-dev libwayland-bin libxkbcommon-dev
 )
 case "${1:-}" in
 "") ;;
