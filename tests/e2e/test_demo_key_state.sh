@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The keys the demo sees held are the keys held on the keyboard, whatever the focus does: a
-# real release is never lost. The demo draws the highest digit held, so a digit left held by
-# mistake shows instead of every lower one.
-# - Wayland: keys typed with wtype, whose keyboard goes away right after each key (its release
-#   and a focus loss arrive together): 7 down to 1 each show a cloud type of their own, and 2
-#   then shows the start's picture again.
-# - X, under a window manager: 4, another window activated, the demo activated again, then 1
-#   shows type 1; and S held while the focus goes away and comes back keeps stepping the
-#   layers until it is let go.
+# real release is never lost, also when it arrives together with a loss of focus. The demo
+# draws the highest digit held, so 7 left held by mistake shows instead of any lower digit.
+# - Wayland: 7 then another digit, typed quickly with wtype (whose keyboard goes away after
+#   each key, and the focused window's keyboard leaves as another takes over), and the same
+#   with a key's release and a new keyboard sent in one go (wl_input's "away"): each digit
+#   then shows its own cloud type, as it does typed on one keyboard.
+# - X, under a window manager: 4 and another window activated in one go, the demo activated
+#   again, then 1 shows type 1; and S held while the focus goes away and comes back keeps
+#   stepping the layers until it is let go.
 set -euo pipefail
 bin="$1"
 [ "${E2E_SESSION:-x11}" = wayland ] || export E2E_WM=openbox
@@ -16,6 +17,15 @@ title="$DEMO_TITLE"
 
 start_display 1024x768
 cd "$bin"
+if [ "$E2E_SESSION" != wayland ]; then
+  # Another window to take the focus, as a person clicks elsewhere and back.
+  mkfifo "$E2E_TMP/other.in"
+  exec {other_in}<>"$E2E_TMP/other.in"
+  "$bin/input_probe" "Another window" <&"$other_in" >/dev/null 2>"$E2E_TMP/other.err" &
+  other_pid=$!
+  trap 'stop_process "$other_pid"; e2e_cleanup' EXIT
+  other="$(wait_window '^Another window$')"
+fi
 ./clouds 2>"$E2E_TMP/err" &
 E2E_PID=$!
 focus_window "$(wait_window '^Video!$')"
@@ -31,51 +41,56 @@ same() {
   awk -v d="$(difference "$1" "$2" "$pixels")" 'BEGIN { exit !(d < 0.001) }'
 }
 
-if [ "$E2E_SESSION" = wayland ]; then
-  # wtype's keyboard is new each time: a key sent before the program has taken its keymap
-  # would be lost, hence the pause before each.
-  type_key() { wtype -s 700 "$1"; }
-  settled_shot "$win" "$E2E_TMP/type2.png" # the start: type 2
-  shots=("$E2E_TMP/type2.png")
-  for t in 7 6 5 4 3 1; do
-    echo "-- $t" >&2
-    type_key "$t"
+# The picture of each cloud type, its digit typed on the one keyboard that stays.
+references() {
+  local t u
+  for t in "$@"; do
+    keys "$t"
     settled_shot "$win" "$E2E_TMP/type$t.png"
-    for other in "${shots[@]}"; do
-      ! same "$E2E_TMP/type$t.png" "$other" ||
-        fail "after $t the window shows what it showed for $(basename "$other" .png): a key stayed held"
+    for u in "$@"; do
+      [ "$u" != "$t" ] || break
+      ! same "$E2E_TMP/type$t.png" "$E2E_TMP/type$u.png" || fail "types $u and $t look the same"
     done
-    shots+=("$E2E_TMP/type$t.png")
   done
-  echo "-- 2 again" >&2
-  type_key 2
-  settled_shot "$win" "$E2E_TMP/again2.png"
-  same "$E2E_TMP/again2.png" "$E2E_TMP/type2.png" ||
-    fail "2 after the others does not show type 2 again: a key stayed held"
+}
+
+# Fails unless the window shows cloud type t.
+expect_type() { # t what
+  settled_shot "$win" "$E2E_TMP/now.png"
+  same "$E2E_TMP/now.png" "$E2E_TMP/type$1.png" && return 0
+  local u shows="none of the types"
+  for u in 1 2 3 4 5 6 7; do
+    [ -f "$E2E_TMP/type$u.png" ] || continue
+    if same "$E2E_TMP/now.png" "$E2E_TMP/type$u.png"; then shows="type $u"; fi
+  done
+  fail "$2: the window shows $shows, not type $1: a key stayed held"
+}
+
+if [ "$E2E_SESSION" = wayland ]; then
+  references 1 2 3 4 5 6 7
+  for t in 6 5 4 3 2 1; do
+    echo "-- 7 then $t" >&2
+    wtype 7
+    wtype "$t"
+    expect_type "$t" "7 then $t with wtype"
+    wl_input "key 7; away"
+    wl_input "key $t; away"
+    expect_type "$t" "7 then $t, each with a new keyboard at once"
+  done
 else
-  # Another window to take the focus, as a person clicks elsewhere and back.
-  mkfifo "$E2E_TMP/other.in"
-  exec {other_in}<>"$E2E_TMP/other.in"
-  "$bin/input_probe" "Another window" <&"$other_in" >/dev/null 2>"$E2E_TMP/other.err" &
-  other_pid=$!
-  trap 'stop_process "$other_pid"; e2e_cleanup' EXIT
-  other="$(wait_window '^Another window$')"
+  references 1 4
   away_and_back() {
     focus_window "$other"
     focus_window "$win"
   }
 
-  echo "-- 4, away and back, 1" >&2
+  echo "-- 4 and another window at once, the demo again, 1" >&2
+  # One xdotool command: the release and the loss of focus come together.
+  xdotool key 4 windowactivate "$other"
+  sleep 0.5
+  focus_window "$win"
   keys 1
-  settled_shot "$win" "$E2E_TMP/type1.png"
-  keys 4
-  settled_shot "$win" "$E2E_TMP/type4.png"
-  ! same "$E2E_TMP/type4.png" "$E2E_TMP/type1.png" || fail "4 did not change the cloud type"
-  away_and_back
-  keys 1
-  settled_shot "$win" "$E2E_TMP/again1.png"
-  same "$E2E_TMP/again1.png" "$E2E_TMP/type1.png" ||
-    fail "1 after 4 and a change of focus does not show type 1: 4 stayed held"
+  expect_type 1 "4 and a change of focus, then 1"
 
   echo "-- S held away and back" >&2
   # Some picture within a while differs from the first: S still steps the layers.

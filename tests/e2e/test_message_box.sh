@@ -94,20 +94,6 @@ show_box "$ok"
 click_in_box 52
 expect_answer 1 "a click on OK"
 
-echo "-- the program's window gets none of the input made while the box is up" >&2
-show_box "$yes_no" window
-owner="$(wait_window '^Probe window$')"
-focus_window "$owner"
-keys a b c
-mouse_to_window "$owner" 50 50
-mouse_click 1
-focus_window "$box"
-keys n
-expect_answer 7 "the box over a window"
-if grep -E "^WM_(KEY|CHAR|LBUTTON|MOUSEMOVE)" "$E2E_TMP/out"; then
-  fail "input made while the box was up reached the program's window"
-fi
-
 echo "-- the caption is the title, with its Windows-1252 letters" >&2
 "$bin/box_probe" "$ok" $'Qualit\xe0' "x" >"$E2E_TMP/out" 2>&1 &
 pid=$!
@@ -146,4 +132,20 @@ elif [ "$E2E_WM" != none ]; then
   xdotool key alt+F4
   expect_answer 1 "closing an OK box"
 fi
+# Last: it needs the program's own window on the screen, and on Wayland a window that
+# nothing draws into is shown only once the platform gives it a picture of its own.
+echo "-- the program's window gets none of the input made while the box is up" >&2
+show_box "$yes_no" window
+owner="$(wait_window '^Probe window$')"
+focus_window "$owner"
+keys a b c
+mouse_to_window "$owner" 50 50
+mouse_click 1
+focus_window "$box"
+keys n
+expect_answer 7 "the box over a window"
+if grep -E "^WM_(KEY|CHAR|LBUTTON|MOUSEMOVE)" "$E2E_TMP/out"; then
+  fail "input made while the box was up reached the program's window"
+fi
+
 echo "ok"

@@ -13,6 +13,11 @@
 //   up BUTTON        lets it go
 //   click BUTTON     presses and lets go
 //   sleep SECONDS    waits
+//   away             another keyboard (another layout) takes over the seat for a moment, as
+//                    when a second keyboard is used: the focused window sees its keyboard leave
+//                    and come back with another keymap (wtype's keyboards do this too)
+// Commands joined by ";" on one line reach the compositor together (a key's release and the
+// keyboard going away in one batch, say), answered once.
 // Needs the compositor's zwp_virtual_keyboard_manager_v1 and zwlr_virtual_pointer_manager_v1.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -138,10 +143,9 @@ class Input {
         state_ = xkb_state_new(keymap_);
         char* text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
         const size_t size = std::strlen(text) + 1;
-        const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
-        const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+        const int fd = KeymapFile(text);
         std::free(text);
-        if (!written) return std::string("cannot pass the keymap: ") + std::strerror(errno);
+        if (fd < 0) return std::string("cannot pass the keymap: ") + std::strerror(errno);
 
         keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g_.keyboards, g_.seat);
         zwp_virtual_keyboard_v1_keymap(keyboard_, kKeymapFormatXkbV1, fd, size);
@@ -151,9 +155,25 @@ class Input {
         return ok ? "" : "the compositor refused the virtual devices";
     }
 
-    // Carries out one command line; "" or the reason it failed.
-    std::string Run(const std::string& line) {
-        std::istringstream in(line);
+    // Carries out one line of commands; "" or the reason it failed.
+    std::string RunLine(const std::string& line) {
+        size_t start = 0;
+        for (;;) {
+            const size_t end = line.find(';', start);
+            const std::string command = line.substr(start, end - start);
+            if (std::string e = Run(command); !e.empty()) return e;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        // Answered once the compositor has handled everything sent.
+        if (wl_display_roundtrip(display_) < 0) return "the connection to the compositor broke";
+        return "";
+    }
+
+  private:
+    // Carries out one command, sent but not yet confirmed; "" or the reason it failed.
+    std::string Run(const std::string& command) {
+        std::istringstream in(command);
         std::string verb;
         in >> verb;
         std::vector<std::string> args;
@@ -171,8 +191,9 @@ class Input {
             if (args.size() != 1) return verb + " needs one key name";
             if (std::string e = Chord(args[0], verb == "keydown"); !e.empty()) return e;
         } else if (verb == "type") {
-            const size_t start = line.find("type") + 5;
-            if (std::string e = Type(start < line.size() ? line.substr(start) : ""); !e.empty())
+            const size_t start = command.find("type") + 5;
+            if (std::string e = Type(start < command.size() ? command.substr(start) : "");
+                !e.empty())
                 return e;
         } else if (verb == "move") {
             int x = 0, y = 0;
@@ -198,15 +219,49 @@ class Input {
                 seconds < 0)
                 return "sleep needs a number of seconds";
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        } else if (verb == "away") {
+            if (std::string e = Away(); !e.empty()) return e;
         } else {
             return "unknown command '" + verb + "'";
         }
-        // Answered once the compositor has handled everything sent.
-        if (wl_display_roundtrip(display_) < 0) return "the connection to the compositor broke";
+        wl_display_flush(display_);
         return "";
     }
 
-  private:
+    // A keyboard of another layout reports its (empty) modifiers, which makes it the seat's
+    // keyboard, and goes.
+    std::string Away() {
+        const xkb_rule_names names = {nullptr, nullptr, "de", nullptr, nullptr};
+        xkb_keymap* other = xkb_keymap_new_from_names(xkb_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!other) return "cannot compile a second XKB keymap (layout de)";
+        char* text = xkb_keymap_get_as_string(other, XKB_KEYMAP_FORMAT_TEXT_V1);
+        xkb_keymap_unref(other);
+        const int fd = KeymapFile(text);
+        const size_t size = std::strlen(text) + 1;
+        std::free(text);
+        if (fd < 0) return std::string("cannot pass the keymap: ") + std::strerror(errno);
+        zwp_virtual_keyboard_v1* keyboard =
+            zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g_.keyboards, g_.seat);
+        zwp_virtual_keyboard_v1_keymap(keyboard, kKeymapFormatXkbV1, fd, size);
+        zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+        zwp_virtual_keyboard_v1_destroy(keyboard);
+        wl_display_flush(display_);
+        close(fd);
+        return "";
+    }
+
+    // A file holding the keymap's text with its final NUL, to pass to the compositor; or -1.
+    static int KeymapFile(const char* text) {
+        const size_t size = std::strlen(text) + 1;
+        const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
+        if (fd < 0) return -1;
+        if (write(fd, text, size) != static_cast<ssize_t>(size)) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     static bool ParseInt(const std::string& s, int& out) {
         char* end = nullptr;
         const long v = std::strtol(s.c_str(), &end, 10);
@@ -336,7 +391,7 @@ int main(int argc, char** argv) {
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        const std::string e = input.Run(line);
+        const std::string e = input.RunLine(line);
         std::cout << (e.empty() ? "ok" : "error: " + e) << std::endl;
     }
     return 0;
