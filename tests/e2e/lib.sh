@@ -152,8 +152,6 @@ start_wayland() {
     echo "default_border none"
     echo "default_floating_border none"
     echo 'for_window [title=".*"] floating enable'
-    # The conformance tests' windows stand where they ask to be, as on X.
-    echo 'for_window [title="^conformance input$"] move absolute position 100 100'
   } >"$E2E_WL_DIR/sway.conf"
   chmod 644 "$E2E_WL_DIR/sway.conf"
   sway_env=(PATH=/usr/bin:/bin HOME="$E2E_WL_DIR/home" XDG_RUNTIME_DIR="$E2E_WL_DIR/run"
