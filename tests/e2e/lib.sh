@@ -131,8 +131,8 @@ start_display() {
 E2E_SWAY_USER=65534
 
 # Starts a headless sway with one output of the given size (e.g. 1024x768) and a desktop of
-# colour E2E_WL_BACKGROUND (#203040 unless given; a see-through window shows it), every
-# window floating at the size it asks for, without borders; then wl_input, whose virtual
+# colour E2E_WL_BACKGROUND, every window floating at the size it asks for, without borders;
+# then wl_input, whose virtual
 # keyboard and pointer the input helpers use. The programs find it through WAYLAND_DISPLAY and
 # SDL_VIDEODRIVER=wayland; DISPLAY is unset, so nothing can fall back to X.
 start_wayland() {
@@ -147,7 +147,9 @@ start_wayland() {
     as_user=(setpriv --reuid="$E2E_SWAY_USER" --regid="$E2E_SWAY_USER" --clear-groups)
   fi
   {
-    echo "output HEADLESS-1 resolution $size position 0 0 bg ${E2E_WL_BACKGROUND:-#203040} solid_color"
+    # Black unless a test asks for another: over black a window shows exactly what it drew,
+    # whatever its alpha; the opacity test puts a red desktop behind it instead.
+    echo "output HEADLESS-1 resolution $size position 0 0 bg ${E2E_WL_BACKGROUND:-#000000} solid_color"
     echo "xwayland disable"
     echo "default_border none"
     echo "default_floating_border none"
@@ -191,11 +193,12 @@ wl_input() {
   [ -n "${E2E_WL_PIPES:-}" ] || fail "no Wayland session with wl_input here"
   exec {lock}>"$E2E_WL_PIPES/lock"
   flock "$lock"
-  exec {answers}<"$E2E_WL_PIPES/answers"
-  printf '%s\n' "$*" >"$E2E_WL_PIPES/input"
+  # Opened for reading and writing, neither pipe blocks here should wl_input be gone.
+  exec {answers}<>"$E2E_WL_PIPES/answers"
+  printf '%s\n' "$*" 1<>"$E2E_WL_PIPES/input"
   read -r -t 60 answer <&"$answers" || true
   exec {answers}<&- {lock}>&-
-  [ "$answer" = ok ] || fail "wl_input '$*': ${answer:-no answer}"
+  [ "$answer" = ok ] || fail "wl_input '$*': ${answer:-no answer within 60 s}"
 }
 
 # ---- input as a person gives it, on either session ---------------------------------------
