@@ -70,8 +70,10 @@ if [ "$E2E_SESSION" = wayland ]; then
   references 1 2 3 4 5 6 7
   for t in 6 5 4 3 2 1; do
     echo "-- 7 then $t" >&2
+    # A key that a keyboard sends before the program has its keymap may be lost: the second
+    # waits a moment after its keyboard appears (which is when the first one's goes away).
     wtype 7
-    wtype "$t"
+    wtype -s 300 "$t"
     expect_type "$t" "7 then $t with wtype"
     wl_input "key 7; away"
     wl_input "key $t; away"
