@@ -132,11 +132,11 @@ E2E_SWAY_USER=65534
 
 # Starts a headless sway with one output of the given size (e.g. 1024x768) and a desktop of
 # colour E2E_WL_BACKGROUND, every window floating at the size it asks for, without borders;
-# then wl_input, whose virtual
-# keyboard and pointer the input helpers use. The programs find it through WAYLAND_DISPLAY and
-# SDL_VIDEODRIVER=wayland; DISPLAY is unset, so nothing can fall back to X.
+# then wl_input, whose virtual keyboard and pointer the input helpers use. The programs find
+# it through WAYLAND_DISPLAY and SDL_VIDEODRIVER=wayland; DISPLAY is unset, so nothing can
+# fall back to X. Both end with the test's shell, even one killed outright (a time-out).
 start_wayland() {
-  local size="$1" socket="" sway_env=() as_user=()
+  local size="$1" socket="" sway_env=() as_user=(setpriv --pdeathsig TERM)
   [ -x "${E2E_WL_INPUT:-}" ] || fail "E2E_WL_INPUT ('${E2E_WL_INPUT:-}') names no wl_input program"
   # Its own folder: sway's user must reach it, and E2E_TMP is private to us.
   E2E_WL_DIR="$(mktemp -d)"
@@ -144,7 +144,7 @@ start_wayland() {
   mkdir -m 700 "$E2E_WL_DIR/run" "$E2E_WL_DIR/home"
   if [ "$(id -u)" -eq 0 ]; then
     chown "$E2E_SWAY_USER:$E2E_SWAY_USER" "$E2E_WL_DIR/run" "$E2E_WL_DIR/home"
-    as_user=(setpriv --reuid="$E2E_SWAY_USER" --regid="$E2E_SWAY_USER" --clear-groups)
+    as_user+=(--reuid="$E2E_SWAY_USER" --regid="$E2E_SWAY_USER" --clear-groups)
   fi
   {
     # Black unless a test asks for another: over black a window shows exactly what it drew,
@@ -181,7 +181,8 @@ start_wayland() {
   # The input client reads commands from one pipe and answers on another; it holds both open
   # for reading and writing, so that any later script of the test can talk to it in turn.
   mkfifo "$E2E_WL_DIR/input" "$E2E_WL_DIR/answers"
-  "$E2E_WL_INPUT" <>"$E2E_WL_DIR/input" 1<>"$E2E_WL_DIR/answers" 2>"$E2E_TMP/wl_input.err" &
+  setpriv --pdeathsig TERM "$E2E_WL_INPUT" <>"$E2E_WL_DIR/input" 1<>"$E2E_WL_DIR/answers" \
+    2>"$E2E_TMP/wl_input.err" &
   E2E_WL_INPUT_PID=$!
   export E2E_WL_PIPES="$E2E_WL_DIR"
   local ready=""
