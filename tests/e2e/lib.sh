@@ -154,9 +154,6 @@ start_wayland() {
     echo "default_border none"
     echo "default_floating_border none"
     echo 'for_window [title=".*"] floating enable'
-    # The pointer's picture is part of the screen's here (X screenshots leave it out): gone
-    # once the pointer rests, it covers nothing a test looks at.
-    echo 'seat * hide_cursor 100'
   } >"$E2E_WL_DIR/sway.conf"
   chmod 644 "$E2E_WL_DIR/sway.conf"
   sway_env=(PATH=/usr/bin:/bin HOME="$E2E_WL_DIR/home" XDG_RUNTIME_DIR="$E2E_WL_DIR/run"

@@ -107,8 +107,9 @@ expect_title() {
   fail "title is '$(window_title "$win")', not '$1'"
 }
 
-# On Wayland the pointer's picture is part of the screen while a button is held: the pointer
-# rests a little right of and below the point looked at, as the picture hangs from its tip.
+# On Wayland the pointer's picture is part of the screen's (X screenshots leave it out): the
+# pointer rests a little right of and below the point looked at, as the picture hangs from
+# its tip.
 pointer_offset=0
 [ "${E2E_SESSION:-x11}" != wayland ] || pointer_offset=4
 pointer() { # name px py
