@@ -54,9 +54,11 @@ if [ "$E2E_SESSION" = wayland ]; then
       for (i = first_role; i <= n; i++) if (!role[i]) hidden++
       print windows + 0, hidden + 0
     }' "$E2E_TMP/requests.log")
+  faults=()
   [ "$windows" -eq 1 ] ||
-    fail "$windows windows titled as the demo's were made before its first picture, not one: the first was replaced"
-  [ "$hidden" -le 1 ] || fail "$hidden hidden surfaces were made during start-up, not at most one"
+    faults+=("$windows windows titled as the demo's were made before its first picture, not one: the first was replaced")
+  [ "$hidden" -le 1 ] || faults+=("$hidden hidden surfaces were made during start-up, not at most one")
+  [ ${#faults[@]} -eq 0 ] || fail "$(printf '%s; ' "${faults[@]}")"
   echo "ok"
   exit 0
 fi
