@@ -19,6 +19,7 @@ packages=(
   doxygen desktop-file-utils
   mount
   libx11-dev libxdamage-dev libxtst-dev
+  sway grim wtype jq libwayland-dev libwayland-bin libxkbcommon-dev
 )
 apt_options=()
 for option in "$@"; do
