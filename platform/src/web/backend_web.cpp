@@ -20,6 +20,7 @@
 #include "lumora/platform/win_types.h"
 #include "webgl.h"
 
+// clang-format off (the JavaScript inside EM_JS is not C++)
 // ---- the page ------------------------------------------------------------------------------
 
 // Page-side helpers. The page holds a <canvas id="canvas">, and may hold an element
@@ -180,6 +181,8 @@ EM_ASYNC_JS(void, web_wait, (int ms), {
 EM_JS(void, web_wake, (), {
     if (Module.lumoraWake) Module.lumoraWake();
 });
+
+// clang-format on
 
 namespace platform::sdl {
 
@@ -749,12 +752,11 @@ void* CreateGlContext(uint32_t windowId, const GlAttributes&) {
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     // The program draws into a frame of its own (with alpha, depth and stencil); the
-    // canvas only shows it, opaque and unsmoothed, and keeps it for reading back.
+    // canvas only shows it, opaque and unsmoothed.
     a.alpha = false;
     a.depth = false;
     a.stencil = false;
     a.antialias = false;
-    a.preserveDrawingBuffer = true;
     a.majorVersion = 1;
     a.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE h = emscripten_webgl_create_context("#canvas", &a);
