@@ -20,16 +20,17 @@
 #include "lumora/platform/win_types.h"
 #include "webgl.h"
 
-// clang-format off (the JavaScript inside EM_JS is not C++)
+// The JavaScript inside EM_JS is not C++ for the formatter.
+// clang-format off
 // ---- the page ------------------------------------------------------------------------------
 
 // Page-side helpers. The page holds a <canvas id="canvas">, and may hold an element
 // #window-frame around it, #window-title for the window's title and #window-close.
 EM_JS(void, web_page_init, (), {
     const canvas = document.getElementById('canvas');
-    canvas.addEventListener('contextmenu', e = > e.preventDefault());
+    canvas.addEventListener('contextmenu', e => e.preventDefault());
     const close = document.getElementById('window-close');
-    if (close) close.addEventListener('click', () = > Module._lumora_web_close());
+    if (close) close.addEventListener('click', () => Module._lumora_web_close());
     Module.lumoraFrames = 0;
     Module.lumoraWake = null;
 });
@@ -70,7 +71,7 @@ EM_JS(void, web_canvas_setup, (const char* title, int width, int height, bool fi
     if (fill && canvas.requestFullscreen) {
         // Allowed only shortly after a key press or click; otherwise the canvas keeps
         // covering the page's whole viewport.
-        canvas.requestFullscreen().catch(() = > {});
+        canvas.requestFullscreen().catch(() => {});
     }
 });
 
@@ -163,14 +164,14 @@ EM_JS(bool, web_box_present, (int id, const uint32_t* pixels, int width, int hei
 // The frame is on the canvas: let the browser show it, and go on at its next frame.
 EM_ASYNC_JS(void, web_next_frame, (), {
     Module.lumoraFrames++;
-    await new Promise(resolve = > requestAnimationFrame(() = > resolve()));
+    await new Promise(resolve => requestAnimationFrame(() => resolve()));
 });
 
 // Sleeps until an event arrives or the time is up.
 EM_ASYNC_JS(void, web_wait, (int ms), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         const timer = setTimeout(resolve, ms);
-        Module.lumoraWake = () = > {
+        Module.lumoraWake = () => {
             clearTimeout(timer);
             resolve();
         };
