@@ -4,6 +4,8 @@
 #   install-deps.sh            what the Linux build needs
 #   install-deps.sh --windows  that, and the Windows build's: the mingw-w64 cross compiler
 #                              and Wine, which runs its programs and tests
+#   install-deps.sh --web      that, and the web build's: emscripten, Chromium for its tests,
+#                              and npm, which fetches the tests' browser driver (playwright-core)
 set -euo pipefail
 
 packages=(
@@ -20,8 +22,13 @@ packages=(
 case "${1:-}" in
 "") ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+--web)
+  packages+=(emscripten chromium python3)
+  # A Node.js from elsewhere (NodeSource) brings its own npm, which Debian's would replace.
+  command -v npm >/dev/null || packages+=(nodejs npm)
+  ;;
 *)
-  echo "usage: install-deps.sh [--windows]" >&2
+  echo "usage: install-deps.sh [--windows | --web]" >&2
   exit 2
   ;;
 esac

@@ -161,9 +161,12 @@ EM_JS(bool, web_box_present, (int id, const uint32_t* pixels, int width, int hei
     return true;
 });
 
-// The frame is on the canvas: let the browser show it, and go on at its next frame.
+// The frame is on the canvas: let the browser show it, and go on at its next frame. The
+// page counts frames shown in Module.lumoraFrames.
 EM_ASYNC_JS(void, web_next_frame, (), {
     Module.lumoraFrames++;
+    // Swap times, for the page's benchmark when it asks for them.
+    if (Module.lumoraSwapLog) Module.lumoraSwapLog.push(performance.now());
     await new Promise(resolve => requestAnimationFrame(() => resolve()));
 });
 
