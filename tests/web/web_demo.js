@@ -34,13 +34,16 @@ const Viewport = { width: 1024, height: 768 };
 const WindowSize = { width: 800, height: 600 };
 
 // How near the page's picture must be to the desktop's. Both draw the same triangles with
-// the same equations in single precision, but SwiftShader and llvmpipe round texture
-// filtering and blending a little differently, and the edges of the 650 billboards fall
-// on slightly different pixels. A channel within MaxChannelDelta counts as equal; at most
-// MaxDifferentPixels pixels (0.5 % of 800 x 600) may differ by more. A wrong blend factor,
-// a missing light or texture, or a view one degree off changes tens of thousands.
+// the same equations in single precision, but SwiftShader and llvmpipe round each 8-bit
+// blend a little differently, and the demo lays up to some fifty blended billboards over
+// a pixel: where the cloud is thickest those roundings add up to 10-20 levels (measured:
+// 21 000 pixels more than 8 apart for the start type, 206 more than 32, the most 103; the
+// other six types 2 to 4 pixels more than 32 apart, all on billboard edges). So a channel
+// within MaxChannelDelta counts as equal, and at most MaxDifferentPixels pixels (0.25 % of
+// 800 x 600, six times what was measured) may differ by more. A wrong blend factor, a
+// missing light or texture, or a view one degree off changes tens of thousands.
 const MaxChannelDelta = 32;
-const MaxDifferentPixels = 2400;
+const MaxDifferentPixels = 1200;
 // SwiftShader draws this scene in one to a few seconds per frame on a loaded machine; a
 // key goes through the library's pump one message per frame.
 const ChangeTimeoutMs = 180000;
