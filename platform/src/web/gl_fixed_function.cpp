@@ -129,13 +129,21 @@ struct State {
 State g;
 
 // WebGL objects of the current context.
+// One shader program per combination of the fixed-function choices that change the
+// per-fragment work (a software renderer pays for every branch on every fragment).
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> uniforms;
+};
+
 struct Device {
     bool ready = false;
-    GLuint program = 0, buffer = 0;
+    std::map<unsigned, Program> programs; // by Variant()
+    Program* program = nullptr;           // the one drawing now
+    GLuint buffer = 0;
     GLuint frame = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
     GLuint blitProgram = 0, blitBuffer = 0;
-    std::map<std::string, GLint> uniforms;
 };
 Device d;
 
@@ -247,8 +255,13 @@ attribute vec3 a_normal;
 attribute vec4 a_color;
 attribute vec4 a_tex;
 uniform mat4 u_projection;
-uniform bool u_lighting;
-uniform bool u_twoSide;
+uniform float u_pointSize;
+varying vec4 v_front;
+#if TWO_SIDE
+varying vec4 v_back;
+#endif
+varying vec4 v_tex;
+#if LIGHTING
 uniform bool u_localViewer;
 uniform int u_lightCount;
 uniform vec4 u_lightAmbient[MAX_LIGHTS];
@@ -259,15 +272,11 @@ uniform vec3 u_spotDirection[MAX_LIGHTS];
 uniform vec4 u_spot[MAX_LIGHTS]; // exponent, cos(cutoff), cutoff, unused
 uniform vec3 u_attenuation[MAX_LIGHTS];
 uniform vec4 u_modelAmbient;
-// Material rows: ambient, diffuse, specular, emission; then shininess. Front, then back.
+// Material rows: ambient, diffuse, specular, emission; front, then back.
 uniform vec4 u_material[8];
 uniform float u_shininess[2];
 // Which material colours the vertex colour stands for: ambient, diffuse, specular, emission.
 uniform vec4 u_colorMaterial;
-uniform float u_pointSize;
-varying vec4 v_front;
-varying vec4 v_back;
-varying vec4 v_tex;
 
 vec4 pick(vec4 material, float tracked) {
     return tracked > 0.5 ? a_color : material;
@@ -275,7 +284,6 @@ vec4 pick(vec4 material, float tracked) {
 
 // The GL 1.x lighting equation for one side.
 vec4 lit(vec3 n, int side) {
-    int base = side * 4;
     vec4 ma = side == 0 ? u_material[0] : u_material[4];
     vec4 md = side == 0 ? u_material[1] : u_material[5];
     vec4 ms = side == 0 ? u_material[2] : u_material[6];
@@ -318,51 +326,70 @@ vec4 lit(vec3 n, int side) {
     }
     return clamp(vec4(c, md.a), 0.0, 1.0);
 }
+#endif
 
 void main() {
     gl_Position = u_projection * a_eye;
     gl_PointSize = u_pointSize;
     v_tex = a_tex;
-    if (u_lighting) {
-        v_front = lit(a_normal, 0);
-        v_back = u_twoSide ? lit(-a_normal, 1) : v_front;
-    } else {
-        v_front = clamp(a_color, 0.0, 1.0);
-        v_back = v_front;
-    }
+#if LIGHTING
+    v_front = lit(a_normal, 0);
+#if TWO_SIDE
+    v_back = lit(-a_normal, 1);
+#endif
+#else
+    v_front = clamp(a_color, 0.0, 1.0);
+#endif
 }
 )";
 
+// TEX_ENV: 0 modulate, 1 replace, 2 decal. ALPHA_FUNC: 0 always, 1 never, 2 less,
+// 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal.
 constexpr const char* FragmentShader = R"(
 precision highp float;
-uniform bool u_texture;
 uniform sampler2D u_sampler;
-uniform int u_texEnv;     // 0 modulate, 1 replace, 2 decal
-uniform bool u_texAlpha;  // the texture has alpha of its own
-uniform int u_alphaFunc;  // 0 always, 1 never, 2 less, 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal
 uniform float u_alphaRef;
 varying vec4 v_front;
+#if TWO_SIDE
 varying vec4 v_back;
+#endif
 varying vec4 v_tex;
 
 void main() {
+#if TWO_SIDE
     vec4 c = gl_FrontFacing ? v_front : v_back;
-    if (u_texture) {
-        vec4 t = texture2D(u_sampler, v_tex.xy / v_tex.w);
-        if (u_texEnv == 0) {
-            c = c * t;
-        } else if (u_texEnv == 1) {
-            c = u_texAlpha ? t : vec4(t.rgb, c.a);
-        } else {
-            c = u_texAlpha ? vec4(mix(c.rgb, t.rgb, t.a), c.a) : vec4(t.rgb, c.a);
-        }
-    }
-    float a = c.a;
-    bool pass = u_alphaFunc == 0 || (u_alphaFunc == 2 && a < u_alphaRef) ||
-                (u_alphaFunc == 3 && a <= u_alphaRef) || (u_alphaFunc == 4 && a == u_alphaRef) ||
-                (u_alphaFunc == 5 && a >= u_alphaRef) || (u_alphaFunc == 6 && a > u_alphaRef) ||
-                (u_alphaFunc == 7 && a != u_alphaRef);
-    if (!pass) discard;
+#else
+    vec4 c = v_front;
+#endif
+#if TEXTURE
+    vec4 t = texture2D(u_sampler, v_tex.xy / v_tex.w);
+#if TEX_ENV == 0
+    c = c * t;
+#elif TEX_ENV == 1 && TEX_ALPHA
+    c = t;
+#elif TEX_ENV == 1
+    c = vec4(t.rgb, c.a);
+#elif TEX_ALPHA
+    c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+#else
+    c = vec4(t.rgb, c.a);
+#endif
+#endif
+#if ALPHA_FUNC == 1
+    discard;
+#elif ALPHA_FUNC == 2
+    if (!(c.a < u_alphaRef)) discard;
+#elif ALPHA_FUNC == 3
+    if (!(c.a <= u_alphaRef)) discard;
+#elif ALPHA_FUNC == 4
+    if (!(c.a == u_alphaRef)) discard;
+#elif ALPHA_FUNC == 5
+    if (!(c.a >= u_alphaRef)) discard;
+#elif ALPHA_FUNC == 6
+    if (!(c.a > u_alphaRef)) discard;
+#elif ALPHA_FUNC == 7
+    if (!(c.a != u_alphaRef)) discard;
+#endif
     gl_FragColor = c;
 }
 )";
@@ -387,9 +414,10 @@ void main() {
 
 enum Attribute : GLuint { AttrEye, AttrNormal, AttrColor, AttrTex };
 
-GLuint CompileShader(GLenum type, const char* source) {
+GLuint CompileShader(GLenum type, const char* source, const std::string& defines = "") {
     const GLuint s = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {defines.c_str(), source};
+    emscripten_glShaderSource(s, 2, parts, nullptr);
     emscripten_glCompileShader(s);
     GLint ok = 0;
     emscripten_glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -402,10 +430,11 @@ GLuint CompileShader(GLenum type, const char* source) {
 }
 
 GLuint LinkProgram(const char* vs, const char* fs,
-                   std::initializer_list<std::pair<GLuint, const char*>> attributes) {
+                   std::initializer_list<std::pair<GLuint, const char*>> attributes,
+                   const std::string& defines = "") {
     const GLuint p = emscripten_glCreateProgram();
-    emscripten_glAttachShader(p, CompileShader(GL_VERTEX_SHADER, vs));
-    emscripten_glAttachShader(p, CompileShader(GL_FRAGMENT_SHADER, fs));
+    emscripten_glAttachShader(p, CompileShader(GL_VERTEX_SHADER, vs, defines));
+    emscripten_glAttachShader(p, CompileShader(GL_FRAGMENT_SHADER, fs, defines));
     for (const auto& [index, name] : attributes)
         emscripten_glBindAttribLocation(p, index, name);
     emscripten_glLinkProgram(p);
@@ -420,18 +449,16 @@ GLuint LinkProgram(const char* vs, const char* fs,
 }
 
 GLint Uniform(const char* name) {
-    auto it = d.uniforms.find(name);
-    if (it != d.uniforms.end()) return it->second;
-    const GLint at = emscripten_glGetUniformLocation(d.program, name);
-    d.uniforms.emplace(name, at);
+    auto& known = d.program->uniforms;
+    auto it = known.find(name);
+    if (it != known.end()) return it->second;
+    const GLint at = emscripten_glGetUniformLocation(d.program->id, name);
+    known.emplace(name, at);
     return at;
 }
 
 void EnsureDevice() {
     if (d.ready) return;
-    d.program = LinkProgram(
-        VertexShader, FragmentShader,
-        {{AttrEye, "a_eye"}, {AttrNormal, "a_normal"}, {AttrColor, "a_color"}, {AttrTex, "a_tex"}});
     emscripten_glGenBuffers(1, &d.buffer);
     d.blitProgram = LinkProgram(BlitVertexShader, BlitFragmentShader, {{0, "a_corner"}});
     emscripten_glGenBuffers(1, &d.blitBuffer);
@@ -464,9 +491,43 @@ int AlphaFuncIndex(GLenum f) {
     }
 }
 
+// The texture drawn with, when texturing is on and the bound name has one.
+const Texture* BoundTexture() {
+    if (!g.texture2d) return nullptr;
+    const auto it = g.textures.find(g.boundTexture);
+    return it != g.textures.end() ? &it->second : nullptr;
+}
+
+// The program for the state in force: its choices as bits, and as the shaders' #defines.
+Program& CurrentProgram() {
+    const Texture* tex = BoundTexture();
+    const bool texAlpha = tex && (tex->format == GL_RGBA || tex->format == GL_ALPHA ||
+                                  tex->format == GL_LUMINANCE_ALPHA);
+    const int texEnv = g.texEnvMode == GL_MODULATE ? 0 : g.texEnvMode == GL_REPLACE ? 1 : 2;
+    const int alphaFunc = g.alphaTest ? AlphaFuncIndex(g.alphaFunc) : 0;
+    const bool twoSide = g.lighting && g.twoSide;
+    const unsigned key = (g.lighting ? 1u : 0u) | (twoSide ? 2u : 0u) | (tex ? 4u : 0u) |
+                         (texAlpha ? 8u : 0u) | static_cast<unsigned>(texEnv) << 4 |
+                         static_cast<unsigned>(alphaFunc) << 6;
+    Program& p = d.programs[key];
+    if (!p.id) {
+        const std::string defines =
+            "#define LIGHTING " + std::to_string(g.lighting ? 1 : 0) + "\n#define TWO_SIDE " +
+            std::to_string(twoSide ? 1 : 0) + "\n#define TEXTURE " + std::to_string(tex ? 1 : 0) +
+            "\n#define TEX_ALPHA " + std::to_string(texAlpha ? 1 : 0) + "\n#define TEX_ENV " +
+            std::to_string(texEnv) + "\n#define ALPHA_FUNC " + std::to_string(alphaFunc) + "\n";
+        p.id = LinkProgram(VertexShader, FragmentShader,
+                           {{AttrEye, "a_eye"},
+                            {AttrNormal, "a_normal"},
+                            {AttrColor, "a_color"},
+                            {AttrTex, "a_tex"}},
+                           defines);
+    }
+    return p;
+}
+
 void SetUniforms() {
     emscripten_glUniformMatrix4fv(Uniform("u_projection"), 1, GL_FALSE, g.projection.back().data());
-    emscripten_glUniform1i(Uniform("u_lighting"), g.lighting);
     emscripten_glUniform1f(Uniform("u_pointSize"), g.pointSize);
     if (g.lighting) {
         float ambient[MaxLights * 4], diffuse[MaxLights * 4], specular[MaxLights * 4],
@@ -532,31 +593,22 @@ void SetUniforms() {
         // One face only: the other side's material is set from the uniform (the current
         // state, which colour material updates too when it covers that face).
         emscripten_glUniform4fv(Uniform("u_colorMaterial"), 1, tracked);
-        emscripten_glUniform1i(Uniform("u_twoSide"), g.twoSide);
         emscripten_glUniform1i(Uniform("u_localViewer"), g.localViewer);
     }
-    const auto tex = g.textures.find(g.boundTexture);
-    const bool textured = g.texture2d && tex != g.textures.end();
-    emscripten_glUniform1i(Uniform("u_texture"), textured);
-    if (textured) {
+    if (const Texture* tex = BoundTexture()) {
         emscripten_glActiveTexture(GL_TEXTURE0);
-        emscripten_glBindTexture(GL_TEXTURE_2D, tex->second.webgl);
+        emscripten_glBindTexture(GL_TEXTURE_2D, tex->webgl);
         emscripten_glUniform1i(Uniform("u_sampler"), 0);
-        emscripten_glUniform1i(Uniform("u_texEnv"), g.texEnvMode == GL_MODULATE  ? 0
-                                                    : g.texEnvMode == GL_REPLACE ? 1
-                                                                                 : 2);
-        const GLenum f = tex->second.format;
-        emscripten_glUniform1i(Uniform("u_texAlpha"),
-                               f == GL_RGBA || f == GL_ALPHA || f == GL_LUMINANCE_ALPHA);
     }
-    emscripten_glUniform1i(Uniform("u_alphaFunc"), g.alphaTest ? AlphaFuncIndex(g.alphaFunc) : 0);
-    emscripten_glUniform1f(Uniform("u_alphaRef"), std::clamp(g.alphaRef, 0.0f, 1.0f));
+    if (g.alphaTest)
+        emscripten_glUniform1f(Uniform("u_alphaRef"), std::clamp(g.alphaRef, 0.0f, 1.0f));
 }
 
 void Flush() {
     if (g.batch.empty()) return;
     EnsureDevice();
-    emscripten_glUseProgram(d.program);
+    d.program = &CurrentProgram();
+    emscripten_glUseProgram(d.program->id);
     SetUniforms();
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, d.buffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<long>(g.batch.size() * sizeof(float)),
