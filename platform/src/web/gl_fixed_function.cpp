@@ -116,6 +116,7 @@ struct State {
     // The batch: vertices ready for WebGL as triangles, lines or points.
     GLenum batchMode = GL_TRIANGLES;
     std::vector<float> batch;
+    bool batchProjective = false; // some vertex's q is not 1: texture lookups divide by it
 
     // Display lists: recorded calls by list name.
     std::map<GLuint, std::vector<std::function<void()>>> lists;
@@ -362,7 +363,11 @@ void main() {
     vec4 c = v_front;
 #endif
 #if TEXTURE
+#if PROJECTIVE
     vec4 t = texture2D(u_sampler, v_tex.xy / v_tex.w);
+#else
+    vec4 t = texture2D(u_sampler, v_tex.xy);
+#endif
 #if TEX_ENV == 0
     c = c * t;
 #elif TEX_ENV == 1 && TEX_ALPHA
@@ -508,14 +513,15 @@ Program& CurrentProgram() {
     const bool twoSide = g.lighting && g.twoSide;
     const unsigned key = (g.lighting ? 1u : 0u) | (twoSide ? 2u : 0u) | (tex ? 4u : 0u) |
                          (texAlpha ? 8u : 0u) | static_cast<unsigned>(texEnv) << 4 |
-                         static_cast<unsigned>(alphaFunc) << 6;
+                         static_cast<unsigned>(alphaFunc) << 6 | (g.batchProjective ? 1u << 9 : 0u);
     Program& p = d.programs[key];
     if (!p.id) {
         const std::string defines =
             "#define LIGHTING " + std::to_string(g.lighting ? 1 : 0) + "\n#define TWO_SIDE " +
             std::to_string(twoSide ? 1 : 0) + "\n#define TEXTURE " + std::to_string(tex ? 1 : 0) +
             "\n#define TEX_ALPHA " + std::to_string(texAlpha ? 1 : 0) + "\n#define TEX_ENV " +
-            std::to_string(texEnv) + "\n#define ALPHA_FUNC " + std::to_string(alphaFunc) + "\n";
+            std::to_string(texEnv) + "\n#define ALPHA_FUNC " + std::to_string(alphaFunc) +
+            "\n#define PROJECTIVE " + std::to_string(g.batchProjective ? 1 : 0) + "\n";
         p.id = LinkProgram(VertexShader, FragmentShader,
                            {{AttrEye, "a_eye"},
                             {AttrNormal, "a_normal"},
@@ -629,9 +635,11 @@ void Flush() {
     }
     emscripten_glDrawArrays(g.batchMode, 0, static_cast<GLsizei>(g.batch.size() / VertexFloats));
     g.batch.clear();
+    g.batchProjective = false;
 }
 
 void Emit(const Vertex& v) {
+    if (v.tex[3] != 1.0f) g.batchProjective = true;
     const float* f = reinterpret_cast<const float*>(&v);
     g.batch.insert(g.batch.end(), f, f + VertexFloats);
 }
