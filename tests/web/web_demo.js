@@ -8,7 +8,8 @@
 //   demo        the question answered with N: an 800 x 600 canvas whose first frame matches
 //               the desktop's; keys 1-7 each match the desktop's picture of that type; S held
 //               and a drag change the picture; Escape ends the program with exit code 0
-//   box-keys    in the question box Escape is ignored, Tab moves to No, Return answers it
+//   box-keys    in the question box Escape is ignored, Tab moves to No, Return answers it;
+//               the window's close button ends the program with exit code 0
 //   fullscreen  Y: the canvas covers the whole viewport
 //   bench       frame time of the demo's frame in the page (JSON on standard output)
 //
@@ -197,13 +198,17 @@ class Run {
     return this.windowState();
   }
 
-  async expectExit() {
-    await this.page.keyboard.press('Escape');
+  // Ends the program with Escape, or with the window's close button when asked.
+  async expectExit(how = 'Escape') {
+    if (how === 'close')
+      await this.page.click('#window-close');
+    else
+      await this.page.keyboard.press('Escape');
     await this.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null,
                                     { timeout: ChangeTimeoutMs });
     const code = await this.page.evaluate(() => document.body.dataset.exitCode);
     const status = await this.page.textContent('#status');
-    if (code !== '0') fail(`Escape ended the program with exit code ${code} (${status})`);
+    if (code !== '0') fail(`${how} ended the program with exit code ${code} (${status})`);
     if (!/ended \(exit code 0\)/.test(status)) fail(`the page says "${status}" after the end`);
     if (!this.log.includes('exit code 0')) fail('the console did not show the exit code');
   }
@@ -270,7 +275,7 @@ async function scenarioBoxKeys() {
   const w = await run.waitForWindow();
   if (w.width !== WindowSize.width || w.height !== WindowSize.height)
     fail('Tab and Return did not answer No: ' + JSON.stringify(w));
-  await run.expectExit();
+  await run.expectExit('close');
   await run.stop();
 }
 

@@ -64,6 +64,10 @@ constexpr int VertexFloats = sizeof(Vertex) / sizeof(float);
 struct Texture {
     GLuint webgl = 0;
     GLenum format = GL_RGBA; // the base format level 0 was given
+    int width = 0, height = 0;
+    unsigned levels = 0; // bit n: level n was given
+    // What WebGL 1 needs to know whether it can sample a texture of any size.
+    GLint wrapS = GL_REPEAT, wrapT = GL_REPEAT, minFilter = GL_NEAREST_MIPMAP_LINEAR;
 };
 
 // Everything this GL holds. Written only by the gl* entry points below; ResetState puts
@@ -496,11 +500,23 @@ int AlphaFuncIndex(GLenum f) {
     }
 }
 
-// The texture drawn with, when texturing is on and the bound name has one.
+// GL 1.x samples a texture only once it is complete: level 0 given, and every level down
+// to 1 x 1 when the minifying filter uses mipmaps. Otherwise texturing is as if off.
+bool Complete(const Texture& t) {
+    if (!(t.levels & 1u) || t.width <= 0 || t.height <= 0) return false;
+    if (t.minFilter == GL_NEAREST || t.minFilter == GL_LINEAR) return true;
+    int levels = 1;
+    for (int size = std::max(t.width, t.height); size > 1; size /= 2)
+        ++levels;
+    const unsigned all = levels >= 32 ? ~0u : (1u << levels) - 1;
+    return (t.levels & all) == all;
+}
+
+// The texture drawn with: texturing on, and the bound name holds a complete texture.
 const Texture* BoundTexture() {
     if (!g.texture2d) return nullptr;
     const auto it = g.textures.find(g.boundTexture);
-    return it != g.textures.end() ? &it->second : nullptr;
+    return it != g.textures.end() && Complete(it->second) ? &it->second : nullptr;
 }
 
 // The program for the state in force: its choices as bits, and as the shaders' #defines.
@@ -602,6 +618,14 @@ void SetUniforms() {
         emscripten_glUniform1i(Uniform("u_localViewer"), g.localViewer);
     }
     if (const Texture* tex = BoundTexture()) {
+        // WebGL 1 samples a texture whose sides are not powers of two as black unless it
+        // is clamped to its edges and has no mipmaps.
+        const auto power = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+        if (!(power(tex->width) && power(tex->height)) &&
+            (tex->wrapS != GL_CLAMP_TO_EDGE || tex->wrapT != GL_CLAMP_TO_EDGE ||
+             (tex->minFilter != GL_NEAREST && tex->minFilter != GL_LINEAR)))
+            Unsupported("a texture whose sides are not powers of two, repeated or mipmapped,",
+                        static_cast<unsigned>(tex->width));
         emscripten_glActiveTexture(GL_TEXTURE0);
         emscripten_glBindTexture(GL_TEXTURE_2D, tex->webgl);
         emscripten_glUniform1i(Uniform("u_sampler"), 0);
@@ -1657,8 +1681,15 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLs
     }
     if (level == 0) {
         auto it = g.textures.find(g.boundTexture);
-        if (it != g.textures.end()) it->second.format = base;
+        if (it != g.textures.end()) {
+            it->second.format = base;
+            it->second.width = width;
+            it->second.height = height;
+            it->second.levels = 0;
+        }
     }
+    if (auto it = g.textures.find(g.boundTexture); it != g.textures.end() && level < 32)
+        it->second.levels |= 1u << level;
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     emscripten_glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(base), width, height, 0, base,
                             GL_UNSIGNED_BYTE, pixels ? data.data() : nullptr);
@@ -1670,12 +1701,19 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
         w::Unsupported("glTexParameteri", target);
         return;
     }
-    GLint value = param;
     // GL 1.x's clamp reaches the border colour's half texel; WebGL has only edge clamping.
-    if ((pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T) && param == GL_CLAMP)
-        value = GL_CLAMP_TO_EDGE;
+    if ((pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T) && param == GL_CLAMP) {
+        w::Unsupported("GL_CLAMP (WebGL has only GL_CLAMP_TO_EDGE) for glTexParameteri", pname);
+        return;
+    }
     w::Flush();
-    emscripten_glTexParameteri(target, pname, value);
+    auto it = g.textures.find(g.boundTexture);
+    if (it != g.textures.end()) {
+        if (pname == GL_TEXTURE_WRAP_S) it->second.wrapS = param;
+        if (pname == GL_TEXTURE_WRAP_T) it->second.wrapT = param;
+        if (pname == GL_TEXTURE_MIN_FILTER) it->second.minFilter = param;
+    }
+    emscripten_glTexParameteri(target, pname, param);
 }
 
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
