@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <emscripten.h>
+#include <emscripten/html5_webgl.h>
 
 #include <algorithm>
 #include <array>
@@ -164,7 +165,8 @@ void Unsupported(const char* what, unsigned value = 0) {
     static std::set<std::string> told;
     char text[160];
     std::snprintf(text, sizeof text, "%s 0x%X is not supported by the web's OpenGL", what, value);
-    if (told.insert(text).second) EM_ASM({ console.error(UTF8ToString($0)); }, text);
+    // Standard error is the browser console's error stream (and Node's).
+    if (told.insert(text).second) std::fprintf(stderr, "%s\n", text);
 #ifndef NDEBUG
     std::abort();
 #endif
@@ -1026,7 +1028,8 @@ extern "C" {
 GLenum glGetError() {
     const GLenum e = g.error;
     g.error = GL_NO_ERROR;
-    return e != GL_NO_ERROR ? e : emscripten_glGetError();
+    if (e != GL_NO_ERROR || emscripten_webgl_get_current_context() == 0) return e;
+    return emscripten_glGetError();
 }
 
 void glBegin(GLenum mode) {
