@@ -12,6 +12,8 @@
 //               the window's close button ends the program with exit code 0
 //   fullscreen  Y: the canvas covers the whole viewport
 //   bench       frame time of the demo's frame in the page (JSON on standard output)
+//   page        a test program's page (LUMORA_WEB_SITE holds it): its output, and its exit
+//               code as the scenario's
 //
 // Environment: LUMORA_WEB_SITE (the site folder), LUMORA_CLOUDS_RENDER (the desktop's
 // offscreen renderer, for the reference pictures), CHROMIUM (default /usr/bin/chromium).
@@ -84,7 +86,7 @@ function reference(args) {
 }
 
 class Run {
-  async start() {
+  async start({ question = true } = {}) {
     if (!Site || !fs.existsSync(path.join(Site, 'index.html')))
       fail('LUMORA_WEB_SITE does not hold the built site (cmake --build --preset web)');
     this.server = await serve(path.resolve(Site));
@@ -101,7 +103,7 @@ class Run {
     });
     this.page.on('pageerror', e => this.problems.push('page error: ' + e.message));
     await this.page.goto(this.url);
-    await this.page.waitForSelector('.lumora-box', { state: 'visible', timeout: 30000 });
+    if (question) await this.page.waitForSelector('.lumora-box', { state: 'visible', timeout: 30000 });
     return this;
   }
 
@@ -305,8 +307,42 @@ async function scenarioBench() {
   await run.stop();
 }
 
+// Runs a GoogleTest program's page once per test, each in a fresh page, as CTest runs each
+// desktop test in a process of its own (the tests register window classes, for one).
+async function scenarioPage() {
+  const run = await new Run().start({ question: false });
+  const runPage = async args => {
+    run.log.length = 0;
+    const query = args.map(a => 'arg=' + encodeURIComponent(a)).join('&');
+    await run.page.goto(run.url + '?' + query);
+    await run.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null,
+                                   { timeout: ChangeTimeoutMs });
+    return { code: await run.page.evaluate(() => document.body.dataset.exitCode), log: run.log.join('\n') };
+  };
+  const listing = await runPage(['--gtest_list_tests']);
+  const names = [];
+  let suite = '';
+  for (const line of listing.log.split('\n')) {
+    if (/^\S.*\.$/.test(line)) suite = line.trim();
+    else if (/^  \S/.test(line)) names.push(suite + line.trim().split(' ')[0]);
+  }
+  if (names.length === 0) fail('the test program listed no tests:\n' + listing.log);
+  const failed = [];
+  for (const name of names) {
+    const r = await runPage(['--gtest_filter=' + name]);
+    console.log(`${r.code === '0' ? 'passed' : 'FAILED'} ${name}`);
+    if (r.code !== '0') {
+      failed.push(name);
+      console.log(r.log);
+    }
+  }
+  if (failed.length) fail(`${failed.length} of ${names.length} failed: ${failed.join(', ')}`);
+  console.log(`all ${names.length} passed`);
+  await run.stop();
+}
+
 const scenarios = { demo: scenarioDemo, 'box-keys': scenarioBoxKeys, fullscreen: scenarioFullscreen,
-                    bench: scenarioBench };
+                    bench: scenarioBench, page: scenarioPage };
 const chosen = scenarios[process.argv[2]];
 if (!chosen) fail('usage: node web_demo.js ' + Object.keys(scenarios).join('|'));
 chosen().then(() => console.log('PASS ' + process.argv[2]), e => fail(e.stack || String(e)));
