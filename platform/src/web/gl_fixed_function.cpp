@@ -1350,6 +1350,26 @@ void glGetIntegerv(GLenum pname, GLint* out) {
     case GL_LIST_INDEX:
         out[0] = static_cast<GLint>(g.compiling);
         return;
+    // The sizes of the frame drawn into, as WebGL has made it.
+    case GL_RED_BITS:
+    case GL_GREEN_BITS:
+    case GL_BLUE_BITS:
+    case GL_ALPHA_BITS:
+    case GL_DEPTH_BITS:
+    case GL_STENCIL_BITS:
+        out[0] = 0;
+        if (emscripten_webgl_get_current_context() != 0) emscripten_glGetIntegerv(pname, out);
+        return;
+    case GL_ACCUM_RED_BITS:
+    case GL_ACCUM_GREEN_BITS:
+    case GL_ACCUM_BLUE_BITS:
+    case GL_ACCUM_ALPHA_BITS:
+    case GL_STEREO:
+        out[0] = 0;
+        return;
+    case GL_DOUBLEBUFFER:
+        out[0] = 1;
+        return;
     default:
         w::Unsupported("glGetIntegerv", pname);
     }
@@ -1594,6 +1614,12 @@ void glFlush() {
 void glFinish() {
     w::Flush();
     emscripten_glFinish();
+}
+
+void glReadBuffer(GLenum mode) {
+    // The frame the program draws into is both: it holds what the last swap showed until
+    // the next frame is drawn over it.
+    if (mode != GL_BACK && mode != GL_FRONT) w::Unsupported("glReadBuffer", mode);
 }
 
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,

@@ -73,6 +73,7 @@ void emscripten_glGenFramebuffers(GLsizei n, GLuint* framebuffers);
 void emscripten_glGenRenderbuffers(GLsizei n, GLuint* renderbuffers);
 void emscripten_glGenTextures(GLsizei n, GLuint* textures);
 GLenum emscripten_glGetError();
+void emscripten_glGetIntegerv(GLenum pname, GLint* params);
 void emscripten_glGetProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, char* log);
 void emscripten_glGetProgramiv(GLuint program, GLenum pname, GLint* params);
 void emscripten_glGetShaderInfoLog(GLuint shader, GLsizei size, GLsizei* length, char* log);
