@@ -5,7 +5,9 @@
 #   install-deps.sh            what the Linux build needs
 #   install-deps.sh --windows  that, and the Windows build's: the mingw-w64 cross compiler
 #                              and Wine, which runs its programs and tests
-#   --download-only            (with either) only fetch what is missing into apt's cache, to
+#   install-deps.sh --web      that, and the web build's: emscripten, Chromium for its tests,
+#                              and npm, which fetches the tests' browser driver (playwright-core)
+#   --download-only            (with any) only fetch what is missing into apt's cache, to
 #                              install later without waiting on the network (CI's fresh roots)
 set -euo pipefail
 
@@ -25,9 +27,14 @@ apt_options=()
 for option in "$@"; do
   case "$option" in
   --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+  --web)
+    packages+=(emscripten chromium python3)
+    # A Node.js from elsewhere (NodeSource) brings its own npm, which Debian's would replace.
+    command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
   --download-only) apt_options+=(--download-only) ;;
   *)
-    echo "usage: install-deps.sh [--windows] [--download-only]" >&2
+    echo "usage: install-deps.sh [--windows | --web] [--download-only]" >&2
     exit 2
     ;;
   esac
