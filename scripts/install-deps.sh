@@ -4,6 +4,8 @@
 #   install-deps.sh            what the Linux build needs
 #   install-deps.sh --windows  that, and the Windows build's: the mingw-w64 cross compiler
 #                              and Wine, which runs its programs and tests
+#   install-deps.sh --packages that, and what making and checking the Linux packages needs:
+#                              cpack's file and readelf, lintian, AppStream's validator, man
 set -euo pipefail
 
 packages=(
@@ -13,15 +15,16 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
-  doxygen desktop-file-utils
+  doxygen desktop-file-utils help2man
   mount
   libx11-dev libxdamage-dev libxtst-dev
 )
 case "${1:-}" in
 "") ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+--packages) packages+=(file binutils dpkg-dev lintian appstream man-db) ;;
 *)
-  echo "usage: install-deps.sh [--windows]" >&2
+  echo "usage: install-deps.sh [--windows | --packages]" >&2
   exit 2
   ;;
 esac
