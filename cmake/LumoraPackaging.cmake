@@ -60,12 +60,14 @@ set(CPACK_DEBIAN_LIBRARIES_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/tr
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_PROGRAMS_DEPENDS libraries)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS libraries)
+# The platform layer opens its GL contexts through SDL, which loads libGL (GLX) and libEGL
+# when it runs, so no linked library names them.
+set(CPACK_DEBIAN_LIBRARIES_PACKAGE_DEPENDS "libgl1, libegl1")
 # The installed CMake package and pkg-config files ask for GL and GLU, whose headers
 # programs include themselves.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libgl-dev, libglu1-mesa-dev")
-# A GL driver to draw with (Mesa's, software rendering included), and a system font for
-# the message boxes (they fall back to a built-in one).
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "libgl1-mesa-dri, fonts-dejavu-core")
+# A system font for the message boxes (they fall back to a built-in one).
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_LIBRARIES_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION graphics)
