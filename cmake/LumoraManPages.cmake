@@ -29,8 +29,10 @@ function(lumora_man_page program)
     configure_file(${arg_SOURCE} ${page} @ONLY)
     set(made_from ${page})
   else()
+    # A sanitizer build's tool reports its runtime's leftovers at exit; the page is the same.
     add_custom_command(OUTPUT ${page}
-      COMMAND ${LUMORA_HELP2MAN} --no-info --section=1 --name=${arg_NAME} --output=${page}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              ${LUMORA_HELP2MAN} --no-info --section=1 --name=${arg_NAME} --output=${page}
               $<TARGET_FILE:${program}>
       DEPENDS ${program}
       COMMENT "Manual page of ${program} from its --help"
