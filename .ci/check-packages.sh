@@ -102,18 +102,29 @@ differing=$(compare -metric AE "$work/installed.png" "$work/build.png" null: 2>&
   fail "the installed renderer's picture differs from the build's in $differing pixels"
 
 log "manual pages"
+# Each page read whole into a file first: grep -q leaving early would break man's pipe.
 for page in clouds clouds_render make_cloud_sprites; do
-  man -l "/usr/share/man/man1/$page.1.gz" 2>"$work/man.err" | grep -q "^NAME" ||
+  man -P cat -l "/usr/share/man/man1/$page.1.gz" >"$work/man-l.txt" 2>"$work/man.err" ||
     { cat "$work/man.err" >&2; fail "man -l cannot read the page of $page"; }
   [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man -l warns about the page of $page"; }
-  MANPAGER=cat man "$page" 2>/dev/null | grep -q "$page" || fail "man $page shows nothing"
+  grep -q "^NAME" "$work/man-l.txt" || fail "man -l shows no NAME section for $page"
+  man -P cat "$page" >"$work/man.txt" 2>"$work/man.err" ||
+    { cat "$work/man.err" >&2; fail "man $page failed"; }
+  grep -q "^ *$page - " "$work/man.txt" || fail "man $page does not show its page"
 done
-MANPAGER=cat man clouds_render | grep -q -- '--every-frame' || fail "man clouds_render lacks its options"
+man -P cat clouds_render >"$work/man.txt" 2>/dev/null
+grep -q -- '--every-frame' "$work/man.txt" || fail "man clouds_render lacks its options"
 
 log "desktop entry and AppStream file"
 desktop-file-validate /usr/share/applications/lumora-clouds.desktop
-appstreamcli validate --no-net /usr/share/metainfo/lumora-clouds.metainfo.xml >/dev/null ||
-  fail "appstreamcli validate: $(appstreamcli validate --no-net /usr/share/metainfo/lumora-clouds.metainfo.xml)"
+metainfo=$(grep -x './usr/share/metainfo/.*\.metainfo\.xml' "$work/lumora.txt" | cut -c2-)
+[ -n "$metainfo" ] || fail "lumora holds no AppStream file"
+# The file alone, and with the desktop entry and icons around it as software centres see it.
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt" >&2; fail "appstreamcli validate"; }
+rm -rf "$work/tree" && mkdir "$work/tree" && dpkg-deb -x "${debs[2]}" "$work/tree"
+appstreamcli validate-tree --no-net "$work/tree" >"$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt" >&2; fail "appstreamcli validate-tree"; }
 
 log "the installed demo from /tmp, under Xvfb"
 bash tests/e2e/test_installed_demo.sh build/release/bin build/release /usr

@@ -46,7 +46,6 @@ expect=(
   bin/clouds libexec/lumora/clouds bin/clouds_render bin/make_cloud_sprites
   share/lumora/CloudsParticles4.tga share/doc/lumora/LICENSE share/doc/lumora/README.md
   share/doc/lumora/guide/mainpage.md share/applications/lumora-clouds.desktop
-  share/metainfo/lumora-clouds.metainfo.xml
 )
 for page in clouds clouds_render make_cloud_sprites; do
   expect+=("share/man/man1/$page.1.gz")
@@ -80,8 +79,15 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -qx 'Exec=clouds' "$prefix/share/applications/lumora-clouds.desktop" ||
   fail "the desktop entry does not start the launcher"
+# The AppStream file, named by its id, describes the demo's desktop entry.
+metainfo="$(find "$prefix/share/metainfo" -name '*.metainfo.xml' -print -quit 2>/dev/null)"
+[ -n "$metainfo" ] || fail "no AppStream file in share/metainfo"
+grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" ||
+  fail "the AppStream file is not named by its id"
+grep -q '<launchable type="desktop-id">lumora-clouds.desktop</launchable>' "$metainfo" ||
+  fail "the AppStream file does not name the desktop entry"
 if command -v appstreamcli >/dev/null; then
-  step metainfo appstreamcli validate --no-net "$prefix/share/metainfo/lumora-clouds.metainfo.xml"
+  step metainfo appstreamcli validate --no-net "$metainfo"
 fi
 # A tool's manual page is made from its --help: every option it lists is in the page.
 for tool in clouds_render make_cloud_sprites; do
