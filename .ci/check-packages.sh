@@ -110,7 +110,7 @@ for page in clouds clouds_render make_cloud_sprites; do
   grep -q "^NAME" "$work/man-l.txt" || fail "man -l shows no NAME section for $page"
   man -P cat "$page" >"$work/man.txt" 2>"$work/man.err" ||
     { cat "$work/man.err" >&2; fail "man $page failed"; }
-  grep -q "^ *$page - " "$work/man.txt" || fail "man $page does not show its page"
+  grep -qE "^ *$page +- " "$work/man.txt" || fail "man $page does not show its page"
 done
 man -P cat clouds_render >"$work/man.txt" 2>/dev/null
 grep -q -- '--every-frame' "$work/man.txt" || fail "man clouds_render lacks its options"
