@@ -13,8 +13,6 @@ set(CPACK_PACKAGE_CONTACT "The Lumora authors <lumora@users.noreply.example.org>
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-# Packages carry no symbol tables (the build's own programs keep theirs).
-set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -30,6 +28,8 @@ endif()
 
 set(CPACK_PACKAGE_NAME lumora)
 set(CPACK_GENERATOR "TGZ;DEB")
+# Packages carry no symbol tables (the build's own programs keep theirs).
+set(CPACK_STRIP_FILES ON)
 # The archive holds everything in one tree; each Debian package one part of it.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
