@@ -7,6 +7,8 @@
 #                              and Wine, which runs its programs and tests
 #   install-deps.sh --web      that, and the web build's: emscripten, Chromium for its tests,
 #                              and npm, which fetches the tests' browser driver (playwright-core)
+#   install-deps.sh --packages that, and what making and checking the Linux packages needs:
+#                              cpack's file and readelf, lintian, AppStream's validator, man
 #   --download-only            (with any) only fetch what is missing into apt's cache, to
 #                              install later without waiting on the network (CI's fresh roots)
 set -euo pipefail
@@ -18,7 +20,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
-  doxygen desktop-file-utils
+  doxygen desktop-file-utils help2man
   mount
   libx11-dev libxdamage-dev libxtst-dev
   sway grim wtype jq libwayland-dev libwayland-bin libxkbcommon-dev
@@ -32,9 +34,10 @@ for option in "$@"; do
     # A Node.js from elsewhere (NodeSource) brings its own npm, which Debian's would replace.
     command -v npm >/dev/null || packages+=(nodejs npm)
     ;;
+  --packages) packages+=(file binutils dpkg-dev lintian appstream man-db) ;;
   --download-only) apt_options+=(--download-only) ;;
   *)
-    echo "usage: install-deps.sh [--windows | --web] [--download-only]" >&2
+    echo "usage: install-deps.sh [--windows | --web | --packages] [--download-only]" >&2
     exit 2
     ;;
   esac

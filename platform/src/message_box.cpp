@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 hooks::MessageBoxResponder g_responder; // answers boxes instead of the screen, when set
-bool g_noBoxReasonShown = false;        // why no box can be shown was written out; once is enough
+std::string g_noBoxReasonShown; // why no box could be shown, as last written out; once is enough
 
 constexpr int BoxTextPixels = 14;   // the system face's size in boxes
 constexpr int BuiltInFaceScale = 2; // the built-in face, each of its pixels 2 x 2
@@ -206,9 +206,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // No box could be shown: the user still learns what happened, and why there was no box.
     const DWORD why = GetLastError();
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(body).c_str());
-    if (!g_noBoxReasonShown) {
-        std::fprintf(stderr, "Reason: %s\n", LastErrorLine(why).c_str());
-        g_noBoxReasonShown = true;
+    // Said again only when it changed (the video driver found, but showing no windows).
+    const std::string reason = LastErrorLine(why);
+    if (reason != g_noBoxReasonShown) {
+        std::fprintf(stderr, "Reason: %s\n", reason.c_str());
+        g_noBoxReasonShown = reason;
     }
     std::fflush(stderr);
     return 0;
