@@ -230,7 +230,15 @@ step_done "run-tests.sh"
 # `inside COMMAND` (or `run_inside LOG COMMAND` to keep their output in "$logs"), and adds
 # a short reason to `failed` when it fails, so that the others still run.
 checks_inside_root() {
-  :
+  local status
+  # The Linux packages: made from this root's build, installed with apt, used from /tmp.
+  log "run: .ci/check-packages.sh"
+  set +e
+  run_inside "$logs/check-packages.log" 'bash .ci/check-packages.sh'
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || failed+=("check-packages.sh exited $status")
+  step_done "check-packages.sh"
 }
 checks_inside_root
 # ---------------------------------------------------------------------------------------
