@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# A fresh machine in CI: bootstraps a minimal Debian 12 root (mmdebstrap, variant apt) from
-# the Debian mirror this machine's apt uses, clones this checkout into it, and runs the
-# README's commands inside it with chroot as a new user types them: scripts/run-demo.sh
-# with no display (it must render the pictures and exit 0), then scripts/run-tests.sh
-# (every test must pass). Nothing of this machine goes in but the clone: the root installs
-# what it needs itself. Needs root (mmdebstrap in root mode, mount, chroot).
+# A fresh machine in CI: bootstraps a minimal Debian root of the given release (mmdebstrap,
+# variant apt) from the Debian mirror this machine's apt uses, clones this checkout into it,
+# and runs the README's commands inside it with chroot as a new user types them:
+# scripts/run-demo.sh with no display (it must render the pictures and exit 0), then
+# scripts/run-tests.sh (every test must pass), then the further checks in
+# checks_inside_root. Nothing of this machine goes in but the clone: the root installs what
+# it needs itself. Needs root (mmdebstrap in root mode, mount, chroot).
+#
+#   fresh-root.sh bookworm|trixie
+#
+# The new root's apt sources are this machine's own, with its release's suite names
+# replaced by the new root's (bookworm-updates becomes trixie-updates, and so on).
 #
 # The root is made in a new folder under /var/tmp. FRESH_ROOT_KEEP=1: keep it afterwards, to
-# look inside; FRESH_ROOT_LOG_DIR: where the two commands' whole output is kept (default
-# build/ci).
+# look inside; FRESH_ROOT_LOG_DIR: where the commands' whole output is kept (default
+# build/ci/fresh-root-RELEASE); FRESH_ROOT_LOCK: see below.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
-suite=bookworm
+# The releases a user may have, with the version number they are known by.
+declare -A release_versions=([bookworm]=12 [trixie]=13)
+suite=${1:-}
+if [ $# -ne 1 ] || [ -z "${release_versions[$suite]:-}" ]; then
+  echo "usage: fresh-root.sh bookworm|trixie" >&2
+  exit 2
+fi
+release="Debian ${release_versions[$suite]} ($suite)"
 stage_start=$SECONDS
 step_start=$SECONDS
 
-log() { echo "fresh-root: $*"; }
+log() { echo "fresh-root $suite: $*"; }
 # Ends a step: its name and how long it took.
 step_done() {
   log "$1: $((SECONDS - step_start)) s"
@@ -33,22 +46,53 @@ command -v mmdebstrap >/dev/null || missing+=(mmdebstrap)
 command -v git >/dev/null || missing+=(git)
 if [ ${#missing[@]} -ne 0 ]; then
   log "installing on this machine: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+    --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The same Debian mirror as this machine's apt: its source files that name the suite.
-mirrors=()
+# This machine's release, whose suite names its apt sources use.
+host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ -z "$host_suite" ]; then
+  echo "fresh-root: /etc/os-release names no release codename to derive apt sources from" >&2
+  exit 1
+fi
+
+# Writes an apt source file with the host's suite names replaced by the new root's:
+# "bookworm", "bookworm-updates" and "bookworm-security" become "trixie", "trixie-updates"
+# and "trixie-security". Comments go (they may name another suite).
+derive_source() {
+  local deb822=0
+  [[ $1 == *.sources ]] && deb822=1
+  awk -v from="$host_suite" -v to="$suite" -v deb822="$deb822" '
+    function rename(word) {
+      return (word == from || index(word, from "-") == 1) ? to substr(word, length(from) + 1) : word
+    }
+    /^[ \t]*#/ { next }
+    deb822 && /^Suites:/ { for (i = 2; i <= NF; i++) $i = rename($i); print; next }
+    !deb822 && /^deb(-src)?[ \t]/ { for (i = 2; i <= NF; i++) $i = rename($i); print; next }
+    { print }
+  ' "$1" >"$2"
+}
+
+work=$(mktemp -d /var/tmp/lumora-fresh-root-work.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# The same Debian mirror as this machine's apt: its source files that name its suite and a
+# Debian archive, renamed to the new root's suite.
+sources=()
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && grep -Eq "^[^#]*\b$suite\b" "$f" && grep -Eq '^[^#]*https?://[^ ]*/debian' "$f" &&
-    mirrors+=("$f")
+  if [ -f "$f" ] && grep -Eq "^[^#]*\b$host_suite\b" "$f" &&
+    grep -Eq '^[^#]*https?://[^ ]*/debian' "$f"; then
+    derive_source "$f" "$work/$(basename "$f")"
+    sources+=("$work/$(basename "$f")")
+  fi
 done
-if [ ${#mirrors[@]} -eq 0 ]; then
-  echo "fresh-root: no Debian $suite source in /etc/apt to bootstrap from" >&2
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "fresh-root: no Debian $host_suite source in /etc/apt to derive $suite's from" >&2
   exit 1
 fi
 
 root=$(mktemp -d /var/tmp/lumora-fresh-root.XXXXXX)
-logs=${FRESH_ROOT_LOG_DIR:-$repo/build/ci}
+logs=${FRESH_ROOT_LOG_DIR:-$repo/build/ci/fresh-root-$suite}
 mkdir -p "$logs"
 mounts=() # mount points in the order they were mounted; unmounted in reverse
 
@@ -84,6 +128,7 @@ cleanup() {
     # --one-file-system: never into anything mounted, whatever happened above.
     rm -rf --one-file-system "$root"
   fi
+  rm -rf "$work"
   step_done "unmount and clean up"
   log "total $((SECONDS - stage_start)) s"
   exit "$status"
@@ -93,10 +138,11 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-log "bootstrapping Debian $suite into $root from ${mirrors[*]}"
+log "bootstrapping $release into $root from:"
+cat "${sources[@]}"
 # The root keeps apt's view of the mirror (a snapshot's Release file may be past its date).
 mmdebstrap --quiet --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
-  "$suite" "$root" "${mirrors[@]}"
+  "$suite" "$root" "${sources[@]}"
 step_done "bootstrap"
 
 # A clone of this checkout's commit, where a user would keep it: their home folder.
@@ -113,7 +159,7 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp" && mounts+=("$root/tm
 step_done "mounts"
 
 # A login's environment and nothing of CI's: no display, no build settings; the locale a
-# fresh Debian 12 machine starts with (C.UTF-8 is built into its C library).
+# fresh Debian machine starts with (C.UTF-8 is built into its C library).
 inside() {
   chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
@@ -128,6 +174,25 @@ run_inside() {
   pid=$!
   wait "$pid"
 }
+
+# What the run command will install, fetched into the root's apt cache beforehand: a root
+# made beside another root's build waits on the network now, not in its own turn. The run
+# command still installs it all itself.
+if ! run_inside "$logs/download.log" 'scripts/install-deps.sh --download-only' >/dev/null; then
+  log "fetching the packages beforehand failed (see $logs/download.log); the run command fetches them"
+fi
+step_done "packages fetched"
+
+# FRESH_ROOT_LOCK: a file whose lock the README's commands run under, so that roots made
+# side by side build and test one after the other (each build uses both cores).
+if [ -n "${FRESH_ROOT_LOCK:-}" ]; then
+  exec {lock_fd}>>"$FRESH_ROOT_LOCK"
+  log "waiting for the other roots' commands to end ($FRESH_ROOT_LOCK)"
+  # In the background and waited for, as run_inside below, to be stopped at once.
+  flock "$lock_fd" &
+  wait $!
+  step_done "wait for the other roots"
+fi
 
 failed=()
 log "run: scripts/run-demo.sh (no display)"
@@ -159,8 +224,27 @@ if [ "$status" -ne 0 ]; then
 fi
 step_done "run-tests.sh"
 
+# ---- Further checks inside the root --------------------------------------------------
+# Called once the README's commands have run (whether or not they passed), with the root
+# still mounted and its build in /root/lumora/build. A check runs its commands with
+# `inside COMMAND` (or `run_inside LOG COMMAND` to keep their output in "$logs"), and adds
+# a short reason to `failed` when it fails, so that the others still run.
+checks_inside_root() {
+  local status
+  # The Linux packages: made from this root's build, installed with apt, used from /tmp.
+  log "run: .ci/check-packages.sh"
+  set +e
+  run_inside "$logs/check-packages.log" 'bash .ci/check-packages.sh'
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || failed+=("check-packages.sh exited $status")
+  step_done "check-packages.sh"
+}
+checks_inside_root
+# ---------------------------------------------------------------------------------------
+
 if [ ${#failed[@]} -ne 0 ]; then
   log "FAILED: ${failed[*]}" >&2
   exit 1
 fi
-log "the README's commands work on a fresh Debian $suite"
+log "the README's commands work on a fresh $release"

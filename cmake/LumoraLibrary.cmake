@@ -62,6 +62,11 @@ function(lumora_add_library target)
       target_link_options(${target} PRIVATE LINKER:--version-script=${script})
       set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
     endif()
+    # Every library names the C library, even one that calls nothing of it directly
+    # (zeph_games calls only GL, libm and lumora), as distributions require of libraries.
+    if(NOT WIN32 AND NOT APPLE)
+      target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
+    endif()
     # Every symbol a library calls must come from a library it names; sanitizer runtimes
     # are left for the program to bring.
     if(NOT LUMORA_SANITIZE)
@@ -69,10 +74,16 @@ function(lumora_add_library target)
     endif()
   endif()
   lumora_warnings(${target})
+  if(NOT LUMORA_INSTALL)
+    return()
+  endif()
+  # What programs run with (the shared libraries) apart from what building against them
+  # needs (headers, the unversioned link name, static archives), as distributions split them.
   install(TARGETS ${target} EXPORT LumoraTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY include/lumora DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries
+            NAMELINK_COMPONENT development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT libraries)
+  install(DIRECTORY include/lumora DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
     FILES_MATCHING PATTERN "*.h" PATTERN "hooks.h" EXCLUDE)
 endfunction()

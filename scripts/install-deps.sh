@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running need. Idempotent and
-# quiet when everything is already there; uses sudo when not run as root.
+# Installs every Debian package that building, testing and running need, on Debian 12
+# (bookworm) and 13 (trixie). Idempotent and quiet when everything is already there; uses
+# sudo when not run as root.
 #   install-deps.sh            what the Linux build needs
 #   install-deps.sh --windows  that, and the Windows build's: the mingw-w64 cross compiler
 #                              and Wine, which runs its programs and tests
+#   install-deps.sh --web      that, and the web build's: emscripten, Chromium for its tests,
+#                              and npm, which fetches the tests' browser driver (playwright-core)
+#   install-deps.sh --packages that, and what making and checking the Linux packages needs:
+#                              cpack's file and readelf, lintian, AppStream's validator, man
+#   --download-only            (with any) only fetch what is missing into apt's cache, to
+#                              install later without waiting on the network (CI's fresh roots)
 set -euo pipefail
 
 packages=(
@@ -13,18 +20,28 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xfonts-base openbox
-  doxygen desktop-file-utils
+  doxygen desktop-file-utils help2man
   mount
   libx11-dev libxdamage-dev libxtst-dev
+  sway grim wtype jq libwayland-dev libwayland-bin libxkbcommon-dev
 )
-case "${1:-}" in
-"") ;;
---windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
-*)
-  echo "usage: install-deps.sh [--windows]" >&2
-  exit 2
-  ;;
-esac
+apt_options=()
+for option in "$@"; do
+  case "$option" in
+  --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+  --web)
+    packages+=(emscripten chromium python3)
+    # A Node.js from elsewhere (NodeSource) brings its own npm, which Debian's would replace.
+    command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
+  --packages) packages+=(file binutils dpkg-dev lintian appstream man-db) ;;
+  --download-only) apt_options+=(--download-only) ;;
+  *)
+    echo "usage: install-deps.sh [--windows | --web | --packages] [--download-only]" >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,7 +56,7 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "$([ ${#apt_options[@]} -eq 0 ] && echo Installing || echo Downloading): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get install -y -qq --no-install-recommends "${apt_options[@]}" "${missing[@]}" >/dev/null

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "error_sink.h"
 #include "lumora/textures.h"
 #include "lumora/platform/win_window.h"
 
@@ -51,9 +52,9 @@ constexpr size_t TGA_FAST_ROOM(uint32_t bytesPerPixel) {
     return TGA_MAX_PACKET_PIXELS * bytesPerPixel + TGA_FIRST_GROUPS * TGA_GROUP_BYTES;
 }
 
-void TGAMessage(const char* text, const char* caption = "ERROR") {
-    using namespace platform;
-    MessageBoxA(0, text, caption, MB_OK);
+void TGAMessage(ErrorCode code, const char* text, const char* caption = "ERROR",
+                const std::string& reason = "") {
+    ReportError(code, text, caption, reason);
 }
 
 void ReleaseImageData(TGATexture& Texture) {
@@ -64,7 +65,7 @@ void ReleaseImageData(TGATexture& Texture) {
 // The first steps of both pixel readers: info header, its checks, the derived sizes.
 bool ReadImageInfo(TGATexture& Texture) {
     if (platform::RawFileRead(FTGA, TGA.Header, sizeof TGA.Header) != sizeof TGA.Header) {
-        TGAMessage("Could not read info header");
+        TGAMessage(ErrorCode::TextureInfoNotRead, "Could not read info header");
         return false;
     }
     Texture.Width = TGA.Header[1] * 256u + TGA.Header[0];
@@ -79,7 +80,7 @@ bool ReadImageInfo(TGATexture& Texture) {
     const uint64_t size = uint64_t{Texture.Width} * Texture.Height * (Texture.BPP / 8);
     if (Texture.Width == 0 || Texture.Height == 0 || (Texture.BPP != 24 && Texture.BPP != 32) ||
         size > UINT32_MAX) {
-        TGAMessage("Invalid texture information");
+        TGAMessage(ErrorCode::TextureInfoInvalid, "Invalid texture information");
         return false;
     }
     Texture.Typ = Texture.BPP == 24 ? GL_RGB : GL_RGBA;
@@ -91,7 +92,7 @@ bool ReadImageInfo(TGATexture& Texture) {
 bool AllocateImageData(TGATexture& Texture) {
     Texture.ImageData = static_cast<uint8_t*>(std::calloc(TGA.ImageSize, 1));
     if (Texture.ImageData == nullptr) {
-        TGAMessage("Could not allocate memory for image");
+        TGAMessage(ErrorCode::TextureImageNotAllocated, "Could not allocate memory for image");
         return false;
     }
     return true;
@@ -282,14 +283,14 @@ struct TGABlockReader {
 
 bool LoadTGA(TGATexture& Texture, const char* Filename) {
     if (!platform::RawFileOpen(FTGA, Filename)) {
-        TGAMessage("Could not open texture file");
-        std::fprintf(stderr, "Reason: %s: %s\n", Filename ? Filename : "(no name)",
-                     platform::RawFileError(FTGA).c_str());
+        TGAMessage(ErrorCode::TextureFileNotOpened, "Could not open texture file", "ERROR",
+                   std::string(Filename ? Filename : "(no name)") + ": " +
+                       platform::RawFileError(FTGA));
         return false;
     }
     if (platform::RawFileRead(FTGA, TGAHeader.Header, sizeof TGAHeader.Header) !=
         sizeof TGAHeader.Header) {
-        TGAMessage("Could not read file header");
+        TGAMessage(ErrorCode::TextureHeaderNotRead, "Could not read file header");
         platform::RawFileClose(FTGA);
         return false;
     }
@@ -299,7 +300,8 @@ bool LoadTGA(TGATexture& Texture, const char* Filename) {
     } else if (std::memcmp(TGAHeader.Header, CTGAcompare, sizeof CTGAcompare) == 0) {
         loaded = LoadCompressedTGA(Texture, Filename);
     } else {
-        TGAMessage("TGA file be type 2 or type 10", "Invalid Image");
+        TGAMessage(ErrorCode::TextureTypeNotSupported, "TGA file be type 2 or type 10",
+                   "Invalid Image");
         loaded = false;
     }
     if (!loaded) platform::RawFileClose(FTGA);
@@ -314,7 +316,7 @@ bool LoadUncompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
     const int64_t fileSize = platform::RawFileSize(FTGA);
     const int64_t pixelsAt = sizeof TGAHeader.Header + sizeof TGA.Header;
     if (fileSize >= 0 && fileSize - pixelsAt < int64_t{TGA.ImageSize}) {
-        TGAMessage("Could not read image data");
+        TGAMessage(ErrorCode::TextureImageDataNotRead, "Could not read image data");
         return false;
     }
 
@@ -324,7 +326,7 @@ bool LoadUncompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
     for (size_t done = 0; done < TGA.ImageSize;) {
         const size_t block = std::min<size_t>(TGA_RAW_BLOCK_SIZE, TGA.ImageSize - done);
         if (platform::RawFileRead(FTGA, in.Data, block) != block) {
-            TGAMessage("Could not read image data");
+            TGAMessage(ErrorCode::TextureImageDataNotRead, "Could not read image data");
             ReleaseImageData(Texture);
             return false;
         }
@@ -349,12 +351,13 @@ bool LoadCompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
 
     auto* ColorBuffer = static_cast<uint8_t*>(std::calloc(bytesPerPixel, 1));
     if (ColorBuffer == nullptr) {
-        TGAMessage("Could not allocate memory for color buffer");
+        TGAMessage(ErrorCode::TextureColorBufferNotAllocated,
+                   "Could not allocate memory for color buffer");
         ReleaseImageData(Texture);
         return false;
     }
-    auto fail = [&](const char* text) {
-        TGAMessage(text);
+    auto fail = [&](ErrorCode code, const char* text) {
+        TGAMessage(code, text);
         std::free(ColorBuffer);
         ReleaseImageData(Texture);
         return false;
@@ -383,7 +386,8 @@ bool LoadCompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
         }
 
         // Near the end of the image or of the file: one packet at a time, each step checked.
-        if (in.Ensure(1) < 1) return fail("Could not read RLE header");
+        if (in.Ensure(1) < 1)
+            return fail(ErrorCode::TexturePacketHeaderNotRead, "Could not read RLE header");
         const uint8_t ChunkHeader = in.Data[in.Pos++];
         const uint32_t room = PixelCount - CurrentPixel;
 
@@ -391,7 +395,8 @@ bool LoadCompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
             const uint32_t count = ChunkHeader + 1u;
             const uint32_t fits = count < room ? count : room;
             const size_t bytes = size_t{fits} * bytesPerPixel;
-            if (in.Ensure(bytes) < bytes) return fail("Could not read image data");
+            if (in.Ensure(bytes) < bytes)
+                return fail(ErrorCode::TextureImageDataNotRead, "Could not read image data");
             CopyPixelsSwapped(Texture.ImageData + CurrentByte, in.Data + in.Pos, fits,
                               bytesPerPixel);
             in.Pos += bytes;
@@ -400,19 +405,20 @@ bool LoadCompressedTGA(TGATexture& Texture, const char* /*Filename*/) {
             if (fits < count) {
                 // The packet goes on past the image: its next pixel is read, then refused.
                 if (in.Ensure(bytesPerPixel) < bytesPerPixel)
-                    return fail("Could not read image data");
-                return fail("Too many pixels read");
+                    return fail(ErrorCode::TextureImageDataNotRead, "Could not read image data");
+                return fail(ErrorCode::TextureTooManyPixels, "Too many pixels read");
             }
         } else {
             const uint32_t count = ChunkHeader - 127u;
-            if (in.Ensure(bytesPerPixel) < bytesPerPixel) return fail("Could not read from file");
+            if (in.Ensure(bytesPerPixel) < bytesPerPixel)
+                return fail(ErrorCode::TextureRunValueNotRead, "Could not read from file");
             std::memcpy(ColorBuffer, in.Data + in.Pos, bytesPerPixel);
             in.Pos += bytesPerPixel;
             const uint32_t fits = count < room ? count : room;
             FillPixels(Texture.ImageData + CurrentByte, ColorBuffer, fits, bytesPerPixel);
             CurrentByte += size_t{fits} * bytesPerPixel;
             CurrentPixel += fits;
-            if (fits < count) return fail("Too many pixels read");
+            if (fits < count) return fail(ErrorCode::TextureTooManyPixels, "Too many pixels read");
         }
     }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "error_sink.h"
 #include "lumora/image_button.h"
 #include "lumora/window.h"
 #include "lumora/platform/win32.h"
@@ -38,18 +39,6 @@ HCURSOR CursorOfChoice(int32_t choice) {
     for (const CursorChoice& c : CursorChoices)
         if (c.choice == choice) return LoadCursorA(0, c.id);
     return 0; // an unknown choice gives a class without a cursor
-}
-
-// The system's text for the last failure, on one line; empty when nothing failed.
-std::string LastFailure() {
-    const DWORD code = GetLastError();
-    if (code == ERROR_SUCCESS) return "";
-    char text[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
-        --n;
-    return n > 0 ? std::string(text, n) : "error " + std::to_string(code);
 }
 
 HICON IconOfChoice(int32_t choice) {
@@ -184,12 +173,18 @@ bool CreateOGLWindow(const char* AppName, int32_t AppWidth, int32_t AppHeight, i
     Height = AppHeight;
     Bits = AppBits;
     FullScreen = AppFullScreen;
-    if (!WindowRegister()) ThrowError("Errore di registro per la rispettiva applicazione!");
+    if (!WindowRegister())
+        ReportFatalError(ErrorCode::WindowClassNotRegistered,
+                         "Errore di registro per la rispettiva applicazione!");
     HWindow = WindowCreate(AppName);
     if (ShowMenuBar && CreateMenuBar) CreateMenuBar();
     if (ShowStatusBar) HStatus = CreateStatusBar(HWindow);
-    if (HWindow == 0) ThrowError("Impossibile creare la finestra per la rispettiva applicazione!");
-    if (!WindowInit(HWindow)) ThrowError("la rispettiva applicazione non \xE8 stata inizilizata!");
+    if (HWindow == 0)
+        ReportFatalError(ErrorCode::WindowNotCreated,
+                         "Impossibile creare la finestra per la rispettiva applicazione!");
+    if (!WindowInit(HWindow))
+        ReportFatalError(ErrorCode::WindowNotInitialised,
+                         "la rispettiva applicazione non \xE8 stata inizilizata!");
     return true;
 }
 
@@ -201,12 +196,7 @@ void DeleteOGLWindow() {
 }
 
 void ThrowError(const char* pcErrorMessage) {
-    // Why the platform failed, in the system's words, follows the message the user sees
-    // (taken first: the box itself may fail too).
-    const std::string reason = LastFailure();
-    MessageBoxA(0, pcErrorMessage, "Error", MB_OK);
-    if (!reason.empty()) std::fprintf(stderr, "Reason: %s\n", reason.c_str());
-    std::exit(0);
+    ReportFatalError(ErrorCode::Thrown, pcErrorMessage);
 }
 
 } // namespace Lumora

@@ -1,5 +1,6 @@
 // Cursors and icons: the system cursors by id, the generic application icon drawn by us,
 // and .cur/.ico files read by our own parser (BMP-coded images with their AND masks).
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>

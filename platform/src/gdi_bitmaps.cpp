@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "gdi_internal.h"
 #include "lumora/platform/win_gdi.h"

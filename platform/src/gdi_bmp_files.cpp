@@ -9,6 +9,7 @@
 //   [ ] resources, icons and cursors, stretching to a requested size, JPEG/PNG payloads
 //   [x] indices past a short colour table load, and such pixels read as black
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "backend_sdl_bmp.h"

@@ -9,6 +9,7 @@
 //   [ ] pens, fonts, clip regions selected into a DC (nothing here draws lines or text)
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "gdi_internal.h"
 #include "gdi_state.h"

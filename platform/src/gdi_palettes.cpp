@@ -6,6 +6,7 @@
 //   [ ] palette animation, system palette queries
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "gdi_internal.h"
 #include "lumora/platform/win_gdi.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "gdi_internal.h"
 #include "lumora/platform/win_gdi.h"

@@ -4,6 +4,7 @@
 // standard error, with the reason, when no window can be opened at all.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "backend_sdl.h"
 #include "backend_sdl_ttf.h"
@@ -204,9 +205,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // No box could be shown: the user still learns what happened, and why there was no box.
     const DWORD why = GetLastError();
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(body).c_str());
-    if (!g_messageBoxes.noBoxReasonShown) {
-        std::fprintf(stderr, "Reason: %s\n", LastErrorLine(why).c_str());
-        g_messageBoxes.noBoxReasonShown = true;
+    // Said again only when it changed (the video driver found, but showing no windows).
+    const std::string reason = LastErrorLine(why);
+    if (reason != g_messageBoxes.noBoxReasonShown) {
+        std::fprintf(stderr, "Reason: %s\n", reason.c_str());
+        g_messageBoxes.noBoxReasonShown = reason;
     }
     std::fflush(stderr);
     return 0;

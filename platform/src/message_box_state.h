@@ -2,6 +2,8 @@
 // (platform_state.h).
 #pragma once
 
+#include <string>
+
 #include "lumora/platform/hooks.h"
 
 namespace platform {
@@ -11,8 +13,9 @@ struct MessageBoxState {
     // Answers boxes instead of the screen, when set; written by SetMessageBoxResponder, for
     // tests and tools that run without a person.
     hooks::MessageBoxResponder responder;
-    // Why no box can be shown was written to standard error; once in a run is enough.
-    bool noBoxReasonShown = false;
+    // Why no box could be shown, as last written to standard error: the same reason is said
+    // once, a new one again (the video driver found, but showing no windows).
+    std::string noBoxReasonShown;
 };
 
 extern MessageBoxState g_messageBoxes;

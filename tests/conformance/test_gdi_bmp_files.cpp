@@ -1,5 +1,6 @@
 // LoadImageA of BMP files: every depth and encoding gives the pixels ImageMagick reads from
 // the same file, keeps its depth and colour table, and every bad file gives 0.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

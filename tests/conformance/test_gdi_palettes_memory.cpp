@@ -130,10 +130,12 @@ TEST(GlobalMemory, LocksCountAndStaleHandlesFail) {
     EXPECT_EQ(GlobalSize(h), 0u);
     EXPECT_FALSE(GlobalReAlloc(h, 8, GMEM_MOVEABLE));
     EXPECT_EQ(GlobalLock(0), nullptr);
-    // Absurd sizes fail like exhausted memory, with the block left as it was.
-    EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, size_t{1} << 40));
+    // Absurd sizes fail like exhausted memory, with the block left as it was. Half the
+    // address space is absurd with 32-bit pointers (WebAssembly) as with 64-bit ones.
+    constexpr size_t Absurd = SIZE_MAX / 2 + 1;
+    EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, Absurd));
     const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, 4);
-    EXPECT_FALSE(GlobalReAlloc(g, size_t{1} << 40, GMEM_MOVEABLE));
+    EXPECT_FALSE(GlobalReAlloc(g, Absurd, GMEM_MOVEABLE));
     EXPECT_EQ(GlobalSize(g), 4u);
     GlobalFree(g);
 }

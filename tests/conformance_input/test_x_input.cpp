@@ -2,9 +2,12 @@
 // against the platform's API: mouse moves pending together arrive as one, held keys repeat
 // with their count, the capture gives positions left of and above the window, outer and
 // client rectangles with and without a frame, and message boxes answered from the keyboard.
-// The input is xdotool's, on the X display the windows are shown on.
+// The input is xdotool's, on the X display the windows are shown on; or, on a Wayland session
+// (E2E_SESSION=wayland), the same through its virtual keyboard and pointer.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,11 @@ using namespace platform;
 namespace {
 
 std::vector<MSG> g_input; // mouse and key messages the procedure saw; written by InputProc
+
+bool OnWayland() {
+    const char* session = std::getenv("E2E_SESSION");
+    return session && std::string(session) == "wayland";
+}
 
 LRESULT InputProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_KEYDOWN ||
@@ -34,7 +42,7 @@ class OnXDisplay : public testing::Test {
         if (!test_support::UnderWine()) GTEST_SKIP() << "Windows itself has no X display to drive";
 #endif
         ASSERT_EQ(test_support::XInput("xdotool getmouselocation"), 0)
-            << "xdotool cannot reach the display";
+            << "the input tool cannot reach the display";
     }
 };
 
@@ -50,6 +58,10 @@ class XInput : public OnXDisplay {
         RegisterClassA(&wc);
     }
     void TearDown() override {
+        if (rc) {
+            wglMakeCurrent(0, 0);
+            wglDeleteContext(rc);
+        }
         if (wnd && IsWindow(wnd)) DestroyWindow(wnd);
         Pump();
     }
@@ -58,6 +70,10 @@ class XInput : public OnXDisplay {
         wnd = CreateWindowExA(0, "ConformanceInput", "conformance input", WS_POPUP | WS_VISIBLE, x,
                               y, width, height, 0, 0, GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(wnd);
+        DrawOnce();
+        ASSERT_EQ(test_support::XInput("place \"conformance input\" " + std::to_string(x) + " " +
+                                       std::to_string(y)),
+                  0);
         ASSERT_EQ(test_support::XInput("keys-to \"conformance input\""), 0);
         Pump();
         g_input.clear();
@@ -76,6 +92,23 @@ class XInput : public OnXDisplay {
             }
         }
     }
+    // A picture in the window, as the library's windows draw: a Wayland compositor shows a
+    // window only once it has one (X and Windows show it either way).
+    void DrawOnce() {
+        const HDC dc = GetDC(wnd);
+        PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.nVersion = 1;
+        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        pfd.cColorBits = 24;
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+        rc = wglCreateContext(dc);
+        ASSERT_TRUE(rc);
+        ASSERT_TRUE(wglMakeCurrent(dc, rc));
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(SwapBuffers(dc));
+    }
     static std::vector<MSG> Only(UINT message) {
         std::vector<MSG> out;
         for (const MSG& m : g_input)
@@ -83,6 +116,7 @@ class XInput : public OnXDisplay {
         return out;
     }
     HWND wnd = 0;
+    HGLRC rc = 0; // the window's context, which drew its picture
 };
 
 TEST_F(XInput, MouseMovesPendingTogetherArriveAsOneWithTheLastPosition) {
@@ -152,6 +186,9 @@ TEST_F(XInput, KeysFollowTheKeyboardAcrossFocusChanges) {
     GTEST_SKIP() << "Windows keeps a key that was released in another program's window down "
                     "until it is pressed and released again in the window";
 #endif
+    if (OnWayland())
+        GTEST_SKIP() << "Wayland lets no program give the keyboard to another's window; the "
+                        "Wayland key-state test moves it with a second virtual keyboard";
     constexpr const char* Other = "another program";
     ASSERT_EQ(test_support::XInput(std::string("foreign-window \"") + Other + "\""), 0);
     Open(100, 100, 200, 150);
@@ -203,6 +240,9 @@ TEST_F(XInput, KeysFollowTheKeyboardAcrossFocusChanges) {
 }
 
 TEST(WindowRectangles, AFrameTakesItsPlaceFromTheOuterSize) {
+    if (OnWayland())
+        GTEST_SKIP() << "a Wayland compositor draws its frames outside the window and tells the "
+                        "program nothing of them: there the client is the whole window";
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);

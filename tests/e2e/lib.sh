@@ -6,13 +6,23 @@
 #     that fontconfig could find, as on a fresh minimal machine;
 #   E2E_FONTS=all: the X core fonts of xfonts-base and the system's own fonts;
 #   E2E_WM=none (the default): no window manager; E2E_WM=openbox: openbox, started here,
-#     framing and focusing every window.
+#     framing and focusing every window;
+#   E2E_SESSION=x11 (the default): Xvfb, input through xdotool, pictures through ImageMagick;
+#     E2E_SESSION=wayland: a headless sway (no X at all), the programs on SDL's wayland
+#     driver, input through the virtual keyboard and pointer of wl_input (its path in
+#     E2E_WL_INPUT), window rectangles from swaymsg, pictures through grim.
+# The helpers below (start_display, find_windows, focus_window, window_geometry, window_shot,
+# keys, key_down, mouse_to, ...) work on either.
 
 E2E_TMP="$(mktemp -d)"
 E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_FONTS="${E2E_FONTS:-none}"
 E2E_WM="${E2E_WM:-none}"
+E2E_SESSION="${E2E_SESSION:-x11}"
+E2E_SWAY_PID=""
+E2E_WL_INPUT_PID=""
+E2E_WL_DIR="" # sway's configuration, runtime folder and home, and wl_input's pipes
 # The demo's window title, which the tests find its window by.
 DEMO_TITLE="Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube"
 
@@ -36,7 +46,10 @@ e2e_cleanup() {
   stop_process "$E2E_PID"
   stop_process "$E2E_WM_PID"
   stop_process "$E2E_XVFB_PID"
+  stop_process "$E2E_WL_INPUT_PID"
+  stop_process "$E2E_SWAY_PID"
   rm -rf "$E2E_TMP"
+  [ -z "$E2E_WL_DIR" ] || rm -rf "$E2E_WL_DIR"
 }
 trap e2e_cleanup EXIT
 
@@ -105,9 +118,131 @@ start_openbox() {
   fail "openbox did not start on $DISPLAY: $(cat "$E2E_TMP/openbox.log")"
 }
 
+# Starts the display of the session (E2E_SESSION) with the given screen size.
+start_display() {
+  case "$E2E_SESSION" in
+    x11) start_xvfb "$1" ;;
+    wayland) start_wayland "$1" ;;
+    *) fail "E2E_SESSION is '$E2E_SESSION', not x11 or wayland" ;;
+  esac
+}
+
+# The uid that runs sway when we are root: sway refuses to run as root.
+E2E_SWAY_USER=65534
+
+# Starts a headless sway with one output of the given size (e.g. 1024x768) and a desktop of
+# colour E2E_WL_BACKGROUND, every window floating at the size it asks for, without borders;
+# then wl_input, whose virtual keyboard and pointer the input helpers use. The programs find
+# it through WAYLAND_DISPLAY and SDL_VIDEODRIVER=wayland; DISPLAY is unset, so nothing can
+# fall back to X. Both end with the test's shell, even one killed outright (a time-out).
+start_wayland() {
+  local size="$1" socket="" sway_env=() as_user=(setpriv --pdeathsig TERM)
+  [ -x "${E2E_WL_INPUT:-}" ] || fail "E2E_WL_INPUT ('${E2E_WL_INPUT:-}') names no wl_input program"
+  # Its own folder: sway's user must reach it, and E2E_TMP is private to us.
+  E2E_WL_DIR="$(mktemp -d)"
+  chmod 755 "$E2E_WL_DIR"
+  mkdir -m 700 "$E2E_WL_DIR/run" "$E2E_WL_DIR/home"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown "$E2E_SWAY_USER:$E2E_SWAY_USER" "$E2E_WL_DIR/run" "$E2E_WL_DIR/home"
+    as_user+=(--reuid="$E2E_SWAY_USER" --regid="$E2E_SWAY_USER" --clear-groups)
+  fi
+  {
+    # Black unless a test asks for another: over black a window shows exactly what it drew,
+    # whatever its alpha; the opacity test puts a red desktop behind it instead.
+    echo "output HEADLESS-1 resolution $size position 0 0 bg ${E2E_WL_BACKGROUND:-#000000} solid_color"
+    echo "xwayland disable"
+    echo "default_border none"
+    echo "default_floating_border none"
+    echo 'for_window [title=".*"] floating enable'
+  } >"$E2E_WL_DIR/sway.conf"
+  chmod 644 "$E2E_WL_DIR/sway.conf"
+  sway_env=(PATH=/usr/bin:/bin HOME="$E2E_WL_DIR/home" XDG_RUNTIME_DIR="$E2E_WL_DIR/run"
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1)
+  env -i "${sway_env[@]}" "${as_user[@]}" sway -c "$E2E_WL_DIR/sway.conf" \
+    >"$E2E_TMP/sway.log" 2>&1 &
+  E2E_SWAY_PID=$!
+  export XDG_RUNTIME_DIR="$E2E_WL_DIR/run" SDL_VIDEODRIVER=wayland
+  unset DISPLAY
+  for _ in $(seq 1 100); do
+    kill -0 "$E2E_SWAY_PID" 2>/dev/null || fail "sway ended at once: $(tail -n 20 "$E2E_TMP/sway.log")"
+    socket="$(cd "$XDG_RUNTIME_DIR" && ls | grep -E '^sway-ipc\..*\.sock$' | head -n 1)" || true
+    if [ -n "$socket" ]; then
+      export SWAYSOCK="$XDG_RUNTIME_DIR/$socket"
+      WAYLAND_DISPLAY="$(cd "$XDG_RUNTIME_DIR" && ls | grep -E '^wayland-[0-9]+$' | head -n 1)" || true
+      export WAYLAND_DISPLAY
+      [ -n "$WAYLAND_DISPLAY" ] && swaymsg -t get_version >/dev/null 2>&1 && break
+    fi
+    sleep 0.1
+  done
+  swaymsg -t get_version >/dev/null 2>&1 || fail "sway does not answer: $(tail -n 20 "$E2E_TMP/sway.log")"
+  # The input client reads commands from one pipe and answers on another; it holds both open
+  # for reading and writing, so that any later script of the test can talk to it in turn.
+  mkfifo "$E2E_WL_DIR/input" "$E2E_WL_DIR/answers"
+  setpriv --pdeathsig TERM "$E2E_WL_INPUT" <>"$E2E_WL_DIR/input" 1<>"$E2E_WL_DIR/answers" \
+    2>"$E2E_TMP/wl_input.err" &
+  E2E_WL_INPUT_PID=$!
+  export E2E_WL_PIPES="$E2E_WL_DIR"
+  local ready=""
+  read -r -t 10 ready <"$E2E_WL_DIR/answers" || true
+  [ "$ready" = ready ] || fail "wl_input did not start: $(cat "$E2E_TMP/wl_input.err")"
+}
+
+# Sends one command to wl_input (see tests/support/wayland/wl_input.cpp) and waits for its
+# answer; one script at a time.
+wl_input() {
+  local answer="" lock answers
+  [ -n "${E2E_WL_PIPES:-}" ] || fail "no Wayland session with wl_input here"
+  exec {lock}>"$E2E_WL_PIPES/lock"
+  flock "$lock"
+  # Opened for reading and writing, neither pipe blocks here should wl_input be gone.
+  exec {answers}<>"$E2E_WL_PIPES/answers"
+  printf '%s\n' "$*" 1<>"$E2E_WL_PIPES/input"
+  read -r -t 60 answer <&"$answers" || true
+  exec {answers}<&- {lock}>&-
+  [ "$answer" = ok ] || fail "wl_input '$*': ${answer:-no answer within 60 s}"
+}
+
+# ---- input as a person gives it, on either session ---------------------------------------
+
+# Presses and releases each key in turn (X keysym names: a, 1, Return, shift+Tab, alt+F4).
+keys() {
+  local k
+  for k in "$@"; do
+    if [ "$E2E_SESSION" = wayland ]; then wl_input key "$k"; else xdotool key "$k"; fi
+    sleep 0.1
+  done
+}
+key_down() { if [ "$E2E_SESSION" = wayland ]; then wl_input keydown "$1"; else xdotool keydown "$1"; fi; }
+key_up() { if [ "$E2E_SESSION" = wayland ]; then wl_input keyup "$1"; else xdotool keyup "$1"; fi; }
+# The pointer to (x, y) of the screen.
+mouse_to() { if [ "$E2E_SESSION" = wayland ]; then wl_input move "$1" "$2"; else xdotool mousemove "$1" "$2"; fi; }
+# The pointer to (x, y) of a window's client area.
+mouse_to_window() { # window x y
+  local X Y WIDTH HEIGHT
+  eval "$(window_geometry "$1")"
+  mouse_to $((X + $2)) $((Y + $3))
+}
+mouse_down() { if [ "$E2E_SESSION" = wayland ]; then wl_input down "$1"; else xdotool mousedown "$1"; fi; }
+mouse_up() { if [ "$E2E_SESSION" = wayland ]; then wl_input up "$1"; else xdotool mouseup "$1"; fi; }
+mouse_click() { if [ "$E2E_SESSION" = wayland ]; then wl_input click "$1"; else xdotool click "$1"; fi; }
+
+# The compositor's request to close a window, as its close box would make (Wayland).
+close_window() {
+  swaymsg "[con_id=$1] kill" >/dev/null
+}
+
+# "id<TAB>title" of every window sway shows.
+sway_windows() {
+  swaymsg -t get_tree 2>/dev/null |
+    jq -r '.. | objects | select((.type == "con" or .type == "floating_con") and .pid != null)
+           | [.id, .name // ""] | @tsv'
+}
+
 # LEFT RIGHT TOP BOTTOM of a window's frame (all 0 without a window manager).
 frame_extents() {
   local e
+  # sway draws no frame here (default_border none), and a Wayland client could not learn one.
+  [ "$E2E_SESSION" != wayland ] || { echo "0 0 0 0"; return 0; }
   e="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')"
   echo "${e:-0 0 0 0}"
 }
@@ -116,6 +251,12 @@ frame_extents() {
 # own search finds nothing on a display without a window manager.)
 find_windows() {
   local pattern="$1"
+  if [ "$E2E_SESSION" = wayland ]; then
+    sway_windows | while IFS=$'\t' read -r id name; do
+      if printf '%s\n' "$name" | grep -Eq -- "$pattern"; then printf '%s\n' "$id"; fi
+    done
+    return 0
+  fi
   xwininfo -root -tree 2>/dev/null |
     sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1\t\2/p' |
     while IFS=$'\t' read -r id name; do
@@ -124,6 +265,15 @@ find_windows() {
         printf '%d\n' "$id"
       fi
     done
+}
+
+# A window's title as the display server has it.
+window_title() {
+  if [ "$E2E_SESSION" = wayland ]; then
+    sway_windows | awk -F'\t' -v id="$1" '$1 == id { print substr($0, length($1) + 2) }'
+  else
+    xdotool getwindowname "$1"
+  fi
 }
 
 # Prints the id of the first mapped window whose title matches, waiting up to 30 s.
@@ -167,6 +317,12 @@ wait_window_gone() {
 # Gives a window the keyboard, with the pointer over it as a person's would be.
 focus_window() {
   local id="$1"
+  if [ "$E2E_SESSION" = wayland ]; then
+    swaymsg "[con_id=$id] focus" >/dev/null
+    mouse_to_window "$id" 20 20
+    sleep 0.2
+    return 0
+  fi
   xdotool mousemove --window "$id" 20 20
   # --sync waits for the focus to arrive, for ever if it never does: bound it. A window
   # manager is asked to activate the window, as a click on it would.
@@ -181,6 +337,12 @@ focus_window() {
 # WIDTH HEIGHT X Y of a window's client area on the screen, as shell assignments. (xdotool's
 # own geometry is wrong for windows that a window manager has framed.)
 window_geometry() {
+  if [ "$E2E_SESSION" = wayland ]; then
+    swaymsg -t get_tree | jq -r --argjson id "$1" '.. | objects | select(.id? == $id) |
+      "X=\(.rect.x + .window_rect.x)", "Y=\(.rect.y + .window_rect.y)",
+      "WIDTH=\(.window_rect.width)", "HEIGHT=\(.window_rect.height)"'
+    return 0
+  fi
   xwininfo -id "$1" | awk '
     /Absolute upper-left X:/ { print "X=" $NF }
     /Absolute upper-left Y:/ { print "Y=" $NF }
@@ -216,12 +378,22 @@ expect_exit_zero() {
 }
 
 screenshot() {
-  timeout 20 import -window root "$1"
+  if [ "$E2E_SESSION" = wayland ]; then
+    timeout 20 grim -t png -l 0 "$1"
+  else
+    timeout 20 import -window root "$1"
+  fi
 }
 
-# A picture of one window's contents.
+# A picture of one window's contents: on Wayland what the compositor shows there.
 window_shot() {
-  timeout 20 import -window "$1" "$2"
+  if [ "$E2E_SESSION" = wayland ]; then
+    local X Y WIDTH HEIGHT
+    eval "$(window_geometry "$1")"
+    timeout 20 grim -t png -l 0 -g "$X,$Y ${WIDTH}x$HEIGHT" "$2"
+  else
+    timeout 20 import -window "$1" "$2"
+  fi
 }
 
 # A picture of a window once it has settled: a scene redrawn unchanged when no input is

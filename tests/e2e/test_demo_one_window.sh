@@ -1,12 +1,67 @@
 #!/usr/bin/env bash
-# The demo's start-up as the X server sees it (xev on the root window): besides its question
-# box it creates and maps exactly one window, the one it draws in, which is never replaced,
-# and it makes at most one hidden 1 x 1 window on the way (asking the display for its GL
-# configurations), where it used to probe one window per configuration it tried.
+# The demo's start-up as the display server sees it: besides its question box it creates and
+# shows exactly one window, the one it draws in, which is never replaced, and it makes at most
+# one hidden window on the way (asking the display for its GL configurations), where it used
+# to probe one window per configuration it tried. Under X, xev on the root window sees the
+# windows; on Wayland the program's own requests to the compositor (WAYLAND_DEBUG) show its
+# surfaces.
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 title="$DEMO_TITLE"
+
+if [ "$E2E_SESSION" = wayland ]; then
+  start_display 1280x1024
+  cd "$bin"
+  WAYLAND_DEBUG=client ./clouds 2>"$E2E_TMP/requests.log" &
+  pid=$!
+  focus_window "$(wait_window '^Video!$')"
+  keys n
+  win="$(wait_window "^$title\$")"
+  settled_shot "$win" "$E2E_TMP/first.png" # its first frames are on the screen
+  focus_window "$win"
+  keys Escape
+  expect_exit_zero "$pid" 30
+  # Surfaces from the box's on (SDL makes its own, a cursor's, when its video starts), up to
+  # the first picture in the demo's window: those given a window role (xdg_toplevel) and the
+  # others, which nobody sees. Ids are reused once destroyed, so each creation is a record.
+  read -r windows hidden < <(awk -v title="$title" '
+    / -> / && /wl_compositor@[0-9]+\.create_surface\(new id wl_surface@/ {
+      match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+      rec[s] = ++n; role[n] = 0; next
+    }
+    / -> / && /get_xdg_surface\(new id xdg_surface@/ {
+      match($0, /xdg_surface@[0-9]+/); x = substr($0, RSTART, RLENGTH)
+      match($0, /wl_surface@[0-9]+\)/); s = substr($0, RSTART, RLENGTH - 1)
+      xdg[x] = rec[s]; role[rec[s]] = 1
+      if (!first_role) first_role = rec[s]
+      next
+    }
+    / -> / && /\.get_toplevel\(new id xdg_toplevel@/ {
+      match($0, /xdg_surface@[0-9]+/); x = substr($0, RSTART, RLENGTH)
+      match($0, /xdg_toplevel@[0-9]+/); top[substr($0, RSTART, RLENGTH)] = xdg[x]; next
+    }
+    / -> / && /xdg_toplevel@[0-9]+\.set_title\(/ {
+      match($0, /xdg_toplevel@[0-9]+/); t = substr($0, RSTART, RLENGTH)
+      if (index($0, "\"" title "\"")) { demo[top[t]] = 1; windows++ }
+      next
+    }
+    / -> / && /wl_surface@[0-9]+\.attach\(wl_buffer@/ {
+      match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+      if (demo[rec[s]]) exit
+    }
+    END {
+      for (i = first_role; i <= n; i++) if (!role[i]) hidden++
+      print windows + 0, hidden + 0
+    }' "$E2E_TMP/requests.log")
+  faults=()
+  [ "$windows" -eq 1 ] ||
+    faults+=("$windows windows titled as the demo's were made before its first picture, not one: the first was replaced")
+  [ "$hidden" -le 1 ] || faults+=("$hidden hidden surfaces were made during start-up, not at most one")
+  [ ${#faults[@]} -eq 0 ] || fail "$(printf '%s; ' "${faults[@]}")"
+  echo "ok"
+  exit 0
+fi
 
 start_xvfb 1280x1024
 cd "$bin"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo's scene under X as a person sees it: clouds over the orange ground, S held steps
+# The demo's scene as a person sees it, under X or natively on Wayland: clouds over the orange ground, S held steps
 # the layers, a digit changes the cloud type, drags turn and zoom the view.
 set -euo pipefail
 bin="$1"
@@ -7,15 +7,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 title="$DEMO_TITLE"
 pixels=$((800 * 600))
 
-start_xvfb 1024x768
+start_display 1024x768
 cd "$bin"
 ./clouds 2>"$E2E_TMP/err" &
 pid=$!
 focus_window "$(wait_window '^Video!$')"
-xdotool key n
+keys n
 win="$(wait_window "^$title\$")"
 focus_window "$win"
-xdotool mousemove 790 590 # out of the way of the clouds
+eval "$(window_geometry "$win")" # where the compositor put it, on Wayland
+mouse_to $((X + 790)) $((Y + 590)) # out of the way of the clouds
 
 # The picture of the window once it has settled (every message handled).
 shot() {
@@ -51,7 +52,7 @@ near "$cloud" "255 102 0" 10 && fail "no cloud above the ground's centre"
 echo "-- S held" >&2
 # S held: the layers step (first in the 7th held frame, then every 10 frames, so at this
 # frame rate they cycle quickly); some picture taken while S is down shows another layer.
-xdotool keydown s
+key_down s
 changed=""
 for _ in $(seq 1 60); do
   sleep 0.05
@@ -61,32 +62,34 @@ for _ in $(seq 1 60); do
     break
   fi
 done
-xdotool keyup s
+key_up s
 [ -n "$changed" ] || fail "holding S did not step the layer"
 shot "$E2E_TMP/layer.png" # whichever layer the release landed on
 
 echo "-- key 1" >&2
 # A digit: cloud type 1 (bright) instead of the start's 2.
-xdotool key 1
+keys 1
 changed_from "$E2E_TMP/layer.png" "$E2E_TMP/bright.png" "cloud type 1 should look different"
 
 echo "-- left drag" >&2
 # Left drag to the right: the view turns.
-xdotool mousemove 300 300 mousedown 1
-for x in 320 340 360 380 400; do xdotool mousemove "$x" 300; done
-xdotool mouseup 1
+mouse_to $((X + 300)) $((Y + 300))
+mouse_down 1
+for x in 320 340 360 380 400; do mouse_to $((X + x)) $((Y + 300)); done
+mouse_up 1
 changed_from "$E2E_TMP/bright.png" "$E2E_TMP/turned.png" "a left drag should turn the view"
 
 echo "-- right drag" >&2
 # Right drag upwards: the scene moves away and gets smaller.
-xdotool mousemove 400 400 mousedown 3
-for y in 380 360 340 320 300; do xdotool mousemove 400 "$y"; done
-xdotool mouseup 3
+mouse_to $((X + 400)) $((Y + 400))
+mouse_down 3
+for y in 380 360 340 320 300; do mouse_to $((X + 400)) $((Y + y)); done
+mouse_up 3
 changed_from "$E2E_TMP/turned.png" "$E2E_TMP/zoomed.png" "a right drag should zoom"
 near "$(pixel "$E2E_TMP/zoomed.png" 180 592)" "119 187 255" 3 || fail "zoomed out, the bottom edge should show sky"
 
 echo "-- Escape" >&2
 focus_window "$win"
-xdotool key Escape
+keys Escape
 expect_exit_zero "$pid" 30
 echo "ok"

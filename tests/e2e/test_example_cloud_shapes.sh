@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The cloud-shapes example under X, as a person uses it: textured clouds over the sky, Space
+# The cloud-shapes example under X or natively on Wayland, as a person uses it: textured clouds over the sky, Space
 # seeding the next shape, a digit choosing the cloud type, an arrow held spinning the cloud,
 # Escape ending it with exit code 0; and a sprite sheet that is not there refused with its
 # reason before any window opens.
@@ -16,7 +16,7 @@ rc=0
 grep -q "no sprite sheet at $E2E_TMP/none.tga" "$E2E_TMP/missing.err" ||
   fail "no reason given for the missing sprite sheet: $(cat "$E2E_TMP/missing.err")"
 
-start_xvfb 1024x768
+start_display 1024x768
 # From another folder: the program finds the sprite sheet by its own path.
 cd "$E2E_TMP"
 "$bin/cloud_shapes" 2>"$E2E_TMP/err.txt" &
@@ -60,20 +60,20 @@ awk -v c="$cover" 'BEGIN { exit !(c > 0.03 && c < 0.6) }' ||
   fail "the tower covers $cover of the window"
 
 focus_window "$win"
-xdotool key space
+keys space
 wait_window "^$title - sheet \\(type 2\\)\$" >/dev/null
 wait_change "$E2E_TMP/tower.png" "$E2E_TMP/sheet.png" "Space"
 
-xdotool key 1
+keys 1
 wait_window "^$title - sheet \\(type 1\\)\$" >/dev/null
 wait_change "$E2E_TMP/sheet.png" "$E2E_TMP/type1.png" "key 1"
 
 # The cloud turns a step a frame while the arrow is down: held, as a person holds it, until
 # it has visibly turned, however few frames a second the machine gives.
-xdotool keydown Right
+key_down Right
 wait_change "$E2E_TMP/type1.png" "$E2E_TMP/spun.png" "holding Right"
-xdotool keyup Right
+key_up Right
 
-xdotool key Escape
+keys Escape
 expect_exit_zero "$pid" 30
 echo "ok"

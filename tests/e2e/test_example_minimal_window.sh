@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The minimal window example under X, as a person uses it: the window and its square, the
+# The minimal window example under X or natively on Wayland, as a person uses it: the window and its square, the
 # R, G and B keys recolouring the square, a left drag turning it, Escape ending it with exit
 # code 0.
 set -euo pipefail
@@ -7,7 +7,7 @@ bin="$(cd "$1" && pwd)"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 title="Lumora minimal window"
 
-start_xvfb 1024x768
+start_display 1024x768
 cd "$E2E_TMP"
 "$bin/minimal_window" 2>"$E2E_TMP/err.txt" &
 pid=$!
@@ -29,7 +29,7 @@ near "$corner" "26 31 46" 3 || fail "the corner shows '$corner', not the backgro
 
 focus_window "$win"
 for key in r g b; do
-  xdotool key "$key"
+  keys "$key"
   case "$key" in
     r) expect_centre "217 51 51" "red after R" ;;
     g) expect_centre "51 191 77" "green after G" ;;
@@ -39,12 +39,13 @@ done
 
 # A left drag across the window turns the square: the picture changes and stays changed.
 window_shot "$win" "$E2E_TMP/before.png"
-xdotool mousemove --window "$win" $((cx - 60)) $((cy - 10)) mousedown 1
+mouse_to_window "$win" $((cx - 60)) $((cy - 10))
+mouse_down 1
 for step in $(seq 1 12); do
-  xdotool mousemove --window "$win" $((cx - 60 + step * 10)) $((cy - 10 + step * 4))
+  mouse_to_window "$win" $((cx - 60 + step * 10)) $((cy - 10 + step * 4))
   sleep 0.02
 done
-xdotool mouseup 1
+mouse_up 1
 changed=0
 for _ in $(seq 1 50); do
   window_shot "$win" "$E2E_TMP/after.png"
@@ -58,6 +59,6 @@ done
 [ "$changed" -eq 1 ] || fail "a left drag did not turn the square (changed: $d)"
 
 focus_window "$win"
-xdotool key Escape
+keys Escape
 expect_exit_zero "$pid" 30
 echo "ok"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The image-button example under X, driven as a person would: the buttons' shapes over the
+# The image-button example under X or natively on Wayland, driven as a person would: the buttons' shapes over the
 # GL scene, the hover and pressed pictures under the pointer, clicks reaching the program
 # (standard output and title), a press dragged off a button doing nothing, Escape, exit 0.
 # With IMAGE_BUTTONS_SHOTS=<folder> it also leaves a picture of three states there.
@@ -36,7 +36,7 @@ if [ "$platform" = windows ]; then
   dx=$((CLIENT_X - OUTER_X))
   dy=$((CLIENT_Y - OUTER_Y))
 else
-  start_xvfb 1024x768
+  start_display 1024x768
   cd "$E2E_TMP"
   "$bin/image_buttons_example" >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" &
   pid=$!
@@ -101,15 +101,20 @@ shot_showing() { # shot name state px py
 # The window's title becomes the given one within about 3 s.
 expect_title() {
   for _ in $(seq 1 30); do
-    [ "$(xdotool getwindowname "$win")" = "$1" ] && return 0
+    [ "$(window_title "$win")" = "$1" ] && return 0
     sleep 0.1
   done
-  fail "title is '$(xdotool getwindowname "$win")', not '$1'"
+  fail "title is '$(window_title "$win")', not '$1'"
 }
 
+# On Wayland the pointer's picture is part of the screen's (X screenshots leave it out): the
+# pointer rests a little right of and below the point looked at, as the picture hangs from
+# its tip.
+pointer_offset=0
+[ "${E2E_SESSION:-x11}" != wayland ] || pointer_offset=4
 pointer() { # name px py
   read -r sx sy <<<"$(at "$1" "$2" "$3")"
-  xdotool mousemove "$sx" "$sy"
+  mouse_to $((sx + pointer_offset)) $((sy + pointer_offset))
   sleep 0.3
 }
 
@@ -125,7 +130,7 @@ wait_clicks() {
   done
 }
 
-xdotool mousemove $((wx + 560)) $((wy + 420)) # away from the buttons
+mouse_to $((wx + 560)) $((wy + 420)) # away from the buttons
 shot_showing "$E2E_TMP/normal.png" arrow N ${inside[arrow]}
 background="$(pixel "$E2E_TMP/normal.png" $((wx + 5)) $((wy + 440)))"
 for name in circle star arrow; do
@@ -142,11 +147,11 @@ expect_picture "$E2E_TMP/hover.png" star N ${inside[star]}
 
 # Pressed: the left button held on the star.
 pointer star ${inside[star]}
-xdotool mousedown 1
+mouse_down 1
 shot_showing "$E2E_TMP/pressed.png" star P ${inside[star]}
 expect_picture "$E2E_TMP/pressed.png" star P ${inside[star]}
 expect_picture "$E2E_TMP/pressed.png" circle N ${inside[circle]}
-xdotool mouseup 1
+mouse_up 1
 wait_clicks 1
 [ "$(clicks)" -eq 1 ] || fail "after one click the program printed: $(printed)"
 printed | tail -n 1 | grep -qx 'button 2 clicked' || fail "the star's click was not reported"
@@ -156,7 +161,7 @@ expect_title "$title - star clicked (1 click)"
 n=1
 for name in circle arrow; do
   pointer "$name" ${inside[$name]}
-  xdotool click 1
+  mouse_click 1
   wait_clicks $((++n))
   printed | tail -n 1 | grep -qx "button ${id[$name]} clicked" ||
     fail "the $name's click was not reported: $(printed)"
@@ -166,13 +171,13 @@ expect_title "$title - arrow clicked (3 clicks)"
 # A click outside a shape, in its rectangle, belongs to the scene; a press dragged off a
 # button and released elsewhere is no click.
 pointer circle ${outside[circle]}
-xdotool click 1
+mouse_click 1
 pointer circle ${inside[circle]}
-xdotool mousedown 1
+mouse_down 1
 sleep 0.3
-xdotool mousemove $((wx + 300)) $((wy + 400))
+mouse_to $((wx + 300)) $((wy + 400))
 sleep 0.3
-xdotool mouseup 1
+mouse_up 1
 shot_showing "$E2E_TMP/after.png" circle N ${inside[circle]}
 sleep 0.5
 [ "$(clicks)" -eq 3 ] || fail "stray clicks were reported: $(printed)"
@@ -190,7 +195,7 @@ if [ -n "${IMAGE_BUTTONS_SHOTS:-}" ]; then
 fi
 
 focus_window "$win"
-xdotool key Escape
+keys Escape
 expect_exit_zero "$pid" 30
 [ ! -s "$E2E_TMP/err.txt" ] || fail "the program wrote to standard error: $(cat "$E2E_TMP/err.txt")"
 echo "ok"

@@ -3,17 +3,23 @@
 # installation that was moved after installing, draws the same textured clouds as the
 # program started from its data folder; the program started elsewhere without the launcher
 # finds no texture and draws something else, so the comparison can tell the two apart.
-# Usage: test_installed_demo.sh PROGRAM_DIR BUILD_DIR
+# Given an installed prefix (/usr for the Debian packages), that installation is used as it
+# is instead.
+# Usage: test_installed_demo.sh PROGRAM_DIR BUILD_DIR [INSTALLED_PREFIX]
 set -euo pipefail
 build="$(cd "$2" && pwd)"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 title_re='^Generazione di nubi - 1/7 selezione tipo di nube - S cambia nube$'
 
-cmake --install "$build" --prefix "$E2E_TMP/installed" >"$E2E_TMP/install.log" 2>&1 ||
-  { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
-# Everything it needs is found relative to the installation itself.
-mv "$E2E_TMP/installed" "$E2E_TMP/moved"
-prefix="$E2E_TMP/moved"
+if [ -n "${3:-}" ]; then
+  prefix="$3"
+else
+  cmake --install "$build" --prefix "$E2E_TMP/installed" >"$E2E_TMP/install.log" 2>&1 ||
+    { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
+  # Everything it needs is found relative to the installation itself.
+  mv "$E2E_TMP/installed" "$E2E_TMP/moved"
+  prefix="$E2E_TMP/moved"
+fi
 [ -x "$prefix/bin/clouds" ] || fail "no launcher bin/clouds"
 [ -x "$prefix/libexec/lumora/clouds" ] || fail "no program libexec/lumora/clouds"
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The platform's message box as a person meets it under X: it appears with its caption as
+# The platform's message box as a person meets it, under X or natively on Wayland: it appears with its caption as
 # its title, keys and clicks answer it as the system's boxes do, the program's other window
 # gets none of the input made while it is up, and a close request or Ctrl+C leaves neither
 # window nor process behind.
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-start_xvfb 1024x768
+start_display 1024x768
 
 yes_no=0x24 # MB_YESNO | MB_ICONQUESTION
 ok=0x10     # MB_OK | MB_ICONERROR
@@ -45,7 +45,7 @@ echo "-- keys" >&2
 while read -r style want keys; do
   show_box "$style"
   # shellcheck disable=SC2086
-  xdotool key --delay 100 $keys
+  keys $keys
   expect_answer "$want" "keys '$keys'"
 done <<EOF2
 $yes_no 6 y
@@ -64,9 +64,9 @@ EOF2
 
 echo "-- Escape does nothing in a Yes/No box" >&2
 show_box "$yes_no"
-xdotool key Escape
+keys Escape
 expect_still_up "Escape"
-xdotool key n
+keys n
 expect_answer 7 "N after Escape"
 
 echo "-- clicks" >&2
@@ -74,7 +74,8 @@ echo "-- clicks" >&2
 # from the right edge, their middles about 24 above the bottom edge.
 click_in_box() {
   eval "$(window_geometry "$box")"
-  xdotool mousemove $((X + WIDTH - $1)) $((Y + HEIGHT - 24)) click 1
+  mouse_to $((X + WIDTH - $1)) $((Y + HEIGHT - 24))
+  mouse_click 1
 }
 show_box "$yes_no"
 click_in_box 52 # No
@@ -82,8 +83,10 @@ expect_answer 7 "a click on No"
 show_box "$yes_no"
 eval "$(window_geometry "$box")"
 # Pressed on No but let go over the text: no answer, as with the system's buttons.
-xdotool mousemove $((X + WIDTH - 52)) $((Y + HEIGHT - 24)) mousedown 1 \
-  mousemove $((X + 60)) $((Y + 20)) mouseup 1
+mouse_to $((X + WIDTH - 52)) $((Y + HEIGHT - 24))
+mouse_down 1
+mouse_to $((X + 60)) $((Y + 20))
+mouse_up 1
 expect_still_up "a press moved off No"
 click_in_box 140 # Yes
 expect_answer 6 "a click on Yes"
@@ -91,24 +94,12 @@ show_box "$ok"
 click_in_box 52
 expect_answer 1 "a click on OK"
 
-echo "-- the program's window gets none of the input made while the box is up" >&2
-show_box "$yes_no" window
-owner="$(wait_window '^Probe window$')"
-focus_window "$owner"
-xdotool key a b c mousemove --window "$owner" 50 50 click 1
-focus_window "$box"
-xdotool key n
-expect_answer 7 "the box over a window"
-if grep -E "^WM_(KEY|CHAR|LBUTTON|MOUSEMOVE)" "$E2E_TMP/out"; then
-  fail "input made while the box was up reached the program's window"
-fi
-
 echo "-- the caption is the title, with its Windows-1252 letters" >&2
 "$bin/box_probe" "$ok" $'Qualit\xe0' "x" >"$E2E_TMP/out" 2>&1 &
 pid=$!
 box="$(wait_window '^Qualità$')"
 focus_window "$box"
-xdotool key Return
+keys Return
 expect_exit_zero "$pid" 30
 
 echo "-- Ctrl+C and the session's end take the box down; the program ends with 0" >&2
@@ -124,7 +115,15 @@ for signal in INT TERM; do
 done
 set +m
 
-if [ "$E2E_WM" != none ]; then
+if [ "$E2E_SESSION" = wayland ]; then
+  echo "-- the compositor's close request: No, or OK" >&2
+  show_box "$yes_no"
+  close_window "$box"
+  expect_answer 7 "closing a Yes/No box"
+  show_box "$ok"
+  close_window "$box"
+  expect_answer 1 "closing an OK box"
+elif [ "$E2E_WM" != none ]; then
   echo "-- the window manager's close (Alt+F4): No, or OK" >&2
   show_box "$yes_no"
   xdotool key alt+F4
@@ -133,4 +132,20 @@ if [ "$E2E_WM" != none ]; then
   xdotool key alt+F4
   expect_answer 1 "closing an OK box"
 fi
+# Last: it needs the program's own window on the screen, and on Wayland a window that
+# nothing draws into is shown only once the platform gives it a picture of its own.
+echo "-- the program's window gets none of the input made while the box is up" >&2
+show_box "$yes_no" window
+owner="$(wait_window '^Probe window$')"
+focus_window "$owner"
+keys a b c
+mouse_to_window "$owner" 50 50
+mouse_click 1
+focus_window "$box"
+keys n
+expect_answer 7 "the box over a window"
+if grep -E "^WM_(KEY|CHAR|LBUTTON|MOUSEMOVE)" "$E2E_TMP/out"; then
+  fail "input made while the box was up reached the program's window"
+fi
+
 echo "ok"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what landed there (headers, libraries
 # and what a shared build exports, programs and their RUNPATHs, the demo's launcher, desktop
-# entry and icons, the license). Then builds the small consumer program against it twice
-# (find_package and pkg-config) and runs both on SDL's offscreen driver, builds the
-# examples against it, and finally builds and runs the consumer with a clean copy of the
-# sources included by add_subdirectory() on a machine without GoogleTest or Google Benchmark.
+# entry, AppStream file and icons, manual pages, the license, README and guide pages). Then
+# builds the small consumer program against it twice (find_package and pkg-config) and runs
+# both on SDL's offscreen driver, builds the examples against it, and finally builds and runs
+# the consumer with a clean copy of the sources fetched by FetchContent on a machine without
+# GoogleTest or Google Benchmark: it gets its sprite sheet beside it, and installing it
+# installs none of Lumora's files.
 # Usage: run_install_test.sh BUILD_DIR SOURCE_DIR CXX [BUILD_TYPE] [SANITIZERS]
 set -euo pipefail
 
@@ -42,9 +44,12 @@ expect=(
   include/lumora/render.h include/lumora/textures.h include/lumora/image_button.h
   include/lumora/zeph_games/clouds.h
   bin/clouds libexec/lumora/clouds bin/clouds_render bin/make_cloud_sprites
-  share/lumora/CloudsParticles4.tga share/doc/lumora/LICENSE
-  share/applications/lumora-clouds.desktop
+  share/lumora/CloudsParticles4.tga share/doc/lumora/LICENSE share/doc/lumora/README.md
+  share/doc/lumora/guide/mainpage.md share/applications/lumora-clouds.desktop
 )
+for page in clouds clouds_render make_cloud_sprites; do
+  expect+=("share/man/man1/$page.1.gz")
+done
 for size in 16 32 48 64 128 256; do
   expect+=("share/icons/hicolor/${size}x${size}/apps/lumora-clouds.png")
 done
@@ -74,6 +79,23 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -qx 'Exec=clouds' "$prefix/share/applications/lumora-clouds.desktop" ||
   fail "the desktop entry does not start the launcher"
+# The AppStream file, named by its id, describes the demo's desktop entry.
+metainfo="$(find "$prefix/share/metainfo" -name '*.metainfo.xml' -print -quit 2>/dev/null)"
+[ -n "$metainfo" ] || fail "no AppStream file in share/metainfo"
+grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" ||
+  fail "the AppStream file is not named by its id"
+grep -q '<launchable type="desktop-id">lumora-clouds.desktop</launchable>' "$metainfo" ||
+  fail "the AppStream file does not name the desktop entry"
+if command -v appstreamcli >/dev/null; then
+  step metainfo appstreamcli validate --no-net "$metainfo"
+fi
+# A tool's manual page is made from its --help: every option it lists is in the page.
+for tool in clouds_render make_cloud_sprites; do
+  gzip -dc "$prefix/share/man/man1/$tool.1.gz" >"$work/$tool.1"
+  while IFS= read -r option; do
+    grep -qF -- "${option//-/\\-}" "$work/$tool.1" || fail "the manual page of $tool lacks $option"
+  done < <("$prefix/bin/$tool" --help | grep -oE '^ +(-[a-z], )?--[a-z-]+' | sed 's/.*--/--/')
+done
 grep -q 'MIT License' "$prefix/share/doc/lumora/LICENSE" || fail "the installed LICENSE is not the MIT license"
 # The installed headers stand alone: nothing of the platform's insides, no SDL or pixman.
 # Everything sits under the project's own folder; test seams are not public.
@@ -200,8 +222,9 @@ for example in minimal_window cloud_shapes; do
   step "example-$example-build" cmake --build "$work/example-$example" -j2
 done
 
-# 4. add_subdirectory() of a clean copy of the sources, as another project includes it,
-# where GoogleTest and Google Benchmark cannot be found: only the libraries are configured.
+# 4. FetchContent of a clean copy of the sources, as another project includes it, where
+# GoogleTest and Google Benchmark cannot be found: only the libraries are configured (and the
+# sprite-sheet generator, built for the consumer's sheet), and nothing of Lumora is installed.
 mkdir -p "$work/sources"
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
@@ -210,10 +233,11 @@ else
   tar -C "$source_dir" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . |
     tar -xf - -C "$work/sources"
 fi
+tar -czf "$work/sources.tar.gz" -C "$work" sources
 shared_flag=OFF
 [ "$shared" -eq 1 ] && shared_flag=ON
 step subproject-configure cmake -S "$consumer_src" -B "$work/subproject" \
-  -DLUMORA_SOURCE_DIR="$work/sources" -DLUMORA_SPRITE_SHEET="$datadir/CloudsParticles4.tga" \
+  -DLUMORA_SOURCE_ARCHIVE="$work/sources.tar.gz" \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_FLAGS="${flags[*]}" \
   -DBUILD_SHARED_LIBS="$shared_flag" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
@@ -223,7 +247,19 @@ if grep -E '\.\.\. (platform_tests|lumora_tests|bench_[a-z_]+|fuzz_[a-z_]+|cloud
   fail "including the sources configured more than the libraries"
 fi
 step subproject-build cmake --build "$work/subproject" -j2
-"$work/subproject/lumora_consumer" || fail "the consumer built with add_subdirectory() failed"
+[ -s "$work/subproject/CloudsParticles4.tga" ] ||
+  fail "lumora_add_cloud_sprites() put no sprite sheet beside the program"
+cmp -s "$work/subproject/CloudsParticles4.tga" "$datadir/CloudsParticles4.tga" ||
+  fail "the sprite sheet made for the program differs from the installed one"
+"$work/subproject/lumora_consumer" || fail "the consumer built with FetchContent failed"
+step subproject-install cmake --install "$work/subproject" --prefix "$work/subproject-prefix"
+installed="$(cd "$work/subproject-prefix" && find . -type f -o -type l | sort)"
+[ "$installed" = "./bin/lumora_consumer" ] ||
+  fail "installing the program installed more than the program: $installed"
+
+# The same consumer with the installed package got its sheet copied beside it.
+cmp -s "$work/cmake-build/CloudsParticles4.tga" "$datadir/CloudsParticles4.tga" ||
+  fail "lumora_add_cloud_sprites() did not copy the installed sprite sheet beside the program"
 
 echo "PASS: installed to a scratch prefix (shared libraries: $shared_flag); consumer built with" \
-  "find_package, pkg-config and add_subdirectory(); examples built against the package"
+  "find_package, pkg-config and FetchContent; examples built against the package"

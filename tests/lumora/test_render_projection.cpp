@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -70,6 +70,7 @@ TEST_F(TgaReader, DecodesRawAndRunLengthFiles) {
         EXPECT_EQ(TGA.ImageSize, c.pixels.size());
         EXPECT_EQ(TGA.BytesPerPixel, c.bpp / 8);
         EXPECT_TRUE(test_support::RecordedMessageBoxes().empty());
+        EXPECT_TRUE(ReportedErrors().empty());
     }
 }
 
@@ -200,84 +201,106 @@ TEST_F(TgaReader, KeepsTheLastFilesHeaderAndInfo) {
 struct RefusalCase {
     const char* name;
     Bytes file;
+    ErrorCode code;
     const char* text;
     const char* caption = "ERROR";
 };
 
+// One box with the text and caption, which the program's callback saw first with its code.
+void ExpectOneReport(ErrorCode code, const char* text, const char* caption) {
+    const auto& boxes = test_support::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].caption, caption);
+    EXPECT_EQ(boxes[0].owner, HWND{});
+    EXPECT_EQ(boxes[0].type, UINT{MB_OK});
+    const auto& reported = ReportedErrors();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].code, code);
+    EXPECT_EQ(reported[0].text, text);
+    EXPECT_EQ(reported[0].caption, caption);
+    EXPECT_EQ(reported[0].boxesBefore, 0u) << "the callback came after the box";
+}
+
 TEST_F(TgaReader, RefusesBadFilesWithOneMessageAndNothingHeld) {
     const Bytes header2 = Tga(2, 2, 2, 24, {});
     const RefusalCase cases[] = {
-        {"empty file", {}, "Could not read file header"},
-        {"11 bytes", Bytes(11, 0), "Could not read file header"},
+        {"empty file", {}, ErrorCode::TextureHeaderNotRead, "Could not read file header"},
+        {"11 bytes", Bytes(11, 0), ErrorCode::TextureHeaderNotRead, "Could not read file header"},
         {"image ID",
          [] {
              auto f = Tga(2, 1, 1, 24, {0, 0, 0});
              f[0] = 1;
              return f;
          }(),
-         "TGA file be type 2 or type 10", "Invalid Image"},
+         ErrorCode::TextureTypeNotSupported, "TGA file be type 2 or type 10", "Invalid Image"},
         {"colour map",
          [] {
              auto f = Tga(2, 1, 1, 24, {0, 0, 0});
              f[1] = 1;
              return f;
          }(),
-         "TGA file be type 2 or type 10", "Invalid Image"},
+         ErrorCode::TextureTypeNotSupported, "TGA file be type 2 or type 10", "Invalid Image"},
         {"non-zero origin",
          [] {
              auto f = Tga(10, 1, 1, 24, {0x80, 0, 0, 0});
              f[10] = 1;
              return f;
          }(),
+         ErrorCode::TextureTypeNotSupported, "TGA file be type 2 or type 10", "Invalid Image"},
+        {"grey image type 3", Tga(3, 1, 1, 8, {0}), ErrorCode::TextureTypeNotSupported,
          "TGA file be type 2 or type 10", "Invalid Image"},
-        {"grey image type 3", Tga(3, 1, 1, 8, {0}), "TGA file be type 2 or type 10",
-         "Invalid Image"},
         {"signature only, type 2", Bytes(header2.begin(), header2.begin() + 12),
-         "Could not read info header"},
+         ErrorCode::TextureInfoNotRead, "Could not read info header"},
         {"signature only, type 10", Bytes(CTGAcompare, CTGAcompare + 12),
-         "Could not read info header"},
+         ErrorCode::TextureInfoNotRead, "Could not read info header"},
         {"info header cut short", Bytes(header2.begin(), header2.begin() + 17),
-         "Could not read info header"},
-        {"depth 16, type 2", Tga(2, 1, 1, 16, {0, 0}), "Invalid texture information"},
-        {"depth 16, type 10", Tga(10, 1, 1, 16, {0x80, 0, 0}), "Invalid texture information"},
-        {"width 0", Tga(2, 0, 1, 24, {}), "Invalid texture information"},
-        {"height 0", Tga(10, 1, 0, 32, {}), "Invalid texture information"},
+         ErrorCode::TextureInfoNotRead, "Could not read info header"},
+        {"depth 16, type 2", Tga(2, 1, 1, 16, {0, 0}), ErrorCode::TextureInfoInvalid,
+         "Invalid texture information"},
+        {"depth 16, type 10", Tga(10, 1, 1, 16, {0x80, 0, 0}), ErrorCode::TextureInfoInvalid,
+         "Invalid texture information"},
+        {"width 0", Tga(2, 0, 1, 24, {}), ErrorCode::TextureInfoInvalid,
+         "Invalid texture information"},
+        {"height 0", Tga(10, 1, 0, 32, {}), ErrorCode::TextureInfoInvalid,
+         "Invalid texture information"},
         // Byte sizes past 32 bits would wrap ImageSize and under-allocate.
         {"65535 x 65535 x 4 bytes, type 10", Tga(10, 65535, 65535, 32, {0x80, 1, 2, 3, 4}),
-         "Invalid texture information"},
+         ErrorCode::TextureInfoInvalid, "Invalid texture information"},
         {"65535 x 16385 x 4 bytes, type 2", Tga(2, 65535, 16385, 32, {1, 2, 3, 4}),
-         "Invalid texture information"},
+         ErrorCode::TextureInfoInvalid, "Invalid texture information"},
         {"65535 x 21846 x 3 bytes, type 10", Tga(10, 65535, 21846, 24, {0x80, 1, 2, 3}),
-         "Invalid texture information"},
+         ErrorCode::TextureInfoInvalid, "Invalid texture information"},
         // Just under 4 GiB: accepted as information, refused for its missing pixels.
         {"65535 x 16384 x 4 bytes, type 2, no pixels", Tga(2, 65535, 16384, 32, {1, 2, 3, 4}),
+         ErrorCode::TextureImageDataNotRead, "Could not read image data"},
+        {"type 2 cut short", Tga(2, 2, 2, 24, Bytes(11, 7)), ErrorCode::TextureImageDataNotRead,
          "Could not read image data"},
-        {"type 2 cut short", Tga(2, 2, 2, 24, Bytes(11, 7)), "Could not read image data"},
-        {"type 2 without pixels", Tga(2, 1, 1, 32, {}), "Could not read image data"},
-        {"type 10 without packets", Tga(10, 1, 1, 24, {}), "Could not read RLE header"},
-        {"type 10 ends between packets", Tga(10, 2, 1, 24, {0x80, 1, 2, 3}),
+        {"type 2 without pixels", Tga(2, 1, 1, 32, {}), ErrorCode::TextureImageDataNotRead,
+         "Could not read image data"},
+        {"type 10 without packets", Tga(10, 1, 1, 24, {}), ErrorCode::TexturePacketHeaderNotRead,
          "Could not read RLE header"},
+        {"type 10 ends between packets", Tga(10, 2, 1, 24, {0x80, 1, 2, 3}),
+         ErrorCode::TexturePacketHeaderNotRead, "Could not read RLE header"},
         {"raw pixel cut short", Tga(10, 2, 1, 32, {0x01, 1, 2, 3, 4, 5, 6}),
-         "Could not read image data"},
-        {"run value cut short", Tga(10, 2, 1, 24, {0x81, 1, 2}), "Could not read from file"},
+         ErrorCode::TextureImageDataNotRead, "Could not read image data"},
+        {"run value cut short", Tga(10, 2, 1, 24, {0x81, 1, 2}), ErrorCode::TextureRunValueNotRead,
+         "Could not read from file"},
         {"run past the image", Tga(10, 2, 2, 24, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x81, 1, 2, 3}),
-         "Too many pixels read"},
+         ErrorCode::TextureTooManyPixels, "Too many pixels read"},
         {"raw packet past the image", Tga(10, 2, 1, 24, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
-         "Too many pixels read"},
+         ErrorCode::TextureTooManyPixels, "Too many pixels read"},
         // The pixel past the end is read before it is refused; here it is missing.
         {"raw packet past the image and the file", Tga(10, 2, 1, 24, {0x02, 1, 2, 3, 4, 5, 6, 7}),
-         "Could not read image data"},
+         ErrorCode::TextureImageDataNotRead, "Could not read image data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::RecordedMessageBoxes().clear();
+        ReportedErrors().clear();
         EXPECT_FALSE(Load(Write(c.file)));
-        const auto& boxes = test_support::RecordedMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.text);
-        EXPECT_EQ(boxes[0].caption, c.caption);
-        EXPECT_EQ(boxes[0].owner, HWND{});
-        EXPECT_EQ(boxes[0].type, UINT{MB_OK});
+        ExpectOneReport(c.code, c.text, c.caption);
+        EXPECT_EQ(ReportedErrors()[0].reason, "");
     }
 }
 
@@ -288,11 +311,15 @@ TEST_F(TgaReader, RefusesWhatCannotBeOpened) {
     for (const auto& path : cases) {
         SCOPED_TRACE(path);
         test_support::RecordedMessageBoxes().clear();
+        ReportedErrors().clear();
         EXPECT_FALSE(Load(path));
-        const auto& boxes = test_support::RecordedMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "Could not open texture file");
-        EXPECT_EQ(boxes[0].caption, "ERROR");
+        ExpectOneReport(ErrorCode::TextureFileNotOpened, "Could not open texture file", "ERROR");
+        // The system's reason names the file.
+        if (!ReportedErrors().empty()) {
+            EXPECT_EQ(ReportedErrors()[0].reason.rfind(path + ": ", 0), 0u)
+                << ReportedErrors()[0].reason;
+            EXPECT_GT(ReportedErrors()[0].reason.size(), path.size() + 2);
+        }
     }
 }
 

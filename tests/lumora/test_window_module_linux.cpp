@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lumora/errors.h"
 #include "lumora/window.h"
 #include "message_boxes.h"
 #include "lumora/platform/hooks.h"
@@ -290,6 +291,11 @@ TEST_F(MouseView, LeftDragsGoPastSixtyButFreeLookClampsAndNeedsTheForeground) {
     EXPECT_FLOAT_EQ(YRot, 100.0f);
     Release(SDL_BUTTON_LEFT, 100, 0);
 
+    // Whether a new window starts with the focus is the video driver's choice (SDL's
+    // offscreen driver gives it at once from 2.32 on), so it goes elsewhere first.
+    test_support::PushFocusLostWithReleases(HWindow, {});
+    PumpAll();
+    ASSERT_NE(GetForegroundWindow(), HWindow);
     MouseFree = true;
     Move(10, 10, 0);
     EXPECT_FLOAT_EQ(YRot, 100.0f) << "another window has the foreground: no free look";
@@ -498,6 +504,66 @@ TEST(ThrowErrorDeathTest, TheSystemsReasonFollowsTheMessage) {
         ::testing::ExitedWithCode(0),
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
         "Reason: A window class of that name is already registered\n");
+}
+
+// A program's error callback writes what it is given; the process then goes on as without it.
+void WriteReportedError(ErrorCode code, const char* text, const char* caption, const char* reason) {
+    std::fprintf(stderr, "[callback %d|%s|%s|%s]\n", static_cast<int>(code), caption, text, reason);
+}
+
+TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // No display at all, and no responder: the box's text and the reason go to standard
+    // error, the reason once although both the window and the box failed for it.
+    const char* const want =
+        "^\\[callback 3\\|Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\|"
+        "No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\\]\n"
+        "Error: Impossibile creare la finestra per la rispettiva applicazione!\n"
+        "Reason: No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\n$";
+    EXPECT_EXIT(
+        {
+            hooks::SetMessageBoxResponder(nullptr);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            EXPECT_EQ(SetErrorCallback(WriteReportedError), nullptr);
+            CreateOGLWindow("tre", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(0), want);
+    // The same without a callback: only the system's lines, the reason once.
+    EXPECT_EXIT(
+        {
+            hooks::SetMessageBoxResponder(nullptr);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            CreateOGLWindow("tre", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(0),
+        "^Error: Impossibile creare la finestra per la rispettiva applicazione!\n"
+        "Reason: No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\n$");
+    // A program's own ThrowError, and a failure whose box is shown: the callback, the box,
+    // then the reason.
+    EXPECT_EXIT(
+        {
+            ReportBoxes();
+            SetErrorCallback(WriteReportedError);
+            CreateOGLWindow("uno", 100, 100, 32, false);
+            CreateOGLWindow("due", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(0),
+        "^\\[callback 2\\|Error\\|Errore di registro per la rispettiva applicazione!\\|"
+        "A window class of that name is already registered\\]\n"
+        "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
+        "Reason: A window class of that name is already registered\n$");
+    EXPECT_EXIT(
+        {
+            ReportBoxes();
+            SetErrorCallback(WriteReportedError);
+            SetLastError(ERROR_SUCCESS);
+            ThrowError("fine");
+        },
+        ::testing::ExitedWithCode(0), "^\\[callback 1\\|Error\\|fine\\|\\]\n\\[Error\\|fine\\]\n$");
 }
 
 } // namespace

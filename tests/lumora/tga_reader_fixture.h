@@ -15,6 +15,7 @@
 #include <dirent.h>
 #endif
 
+#include "lumora/errors.h"
 #include "lumora/textures.h"
 #include "message_boxes.h"
 #include "scratch_dir.h"
@@ -58,9 +59,32 @@ inline int OpenHolds(const std::string& path) {
 #endif
 }
 
+// What the program's error callback was given, and how many boxes had been shown by then.
+struct ReportedError {
+    ErrorCode code;
+    std::string text, caption, reason;
+    size_t boxesBefore;
+};
+
+inline std::vector<ReportedError>& ReportedErrors() {
+    static std::vector<ReportedError> reported;
+    return reported;
+}
+
+inline void RecordError(ErrorCode code, const char* text, const char* caption, const char* reason) {
+    ReportedErrors().push_back(
+        {code, text, caption, reason, test_support::RecordedMessageBoxes().size()});
+}
+
+// Every load runs with an error callback installed, as a program may have one.
 class TgaReader : public testing::Test {
   protected:
-    void SetUp() override { test_support::RecordedMessageBoxes().clear(); }
+    void SetUp() override {
+        test_support::RecordedMessageBoxes().clear();
+        ReportedErrors().clear();
+        SetErrorCallback(RecordError);
+    }
+    void TearDown() override { SetErrorCallback(nullptr); }
 
     std::string Write(const Bytes& bytes, const std::string& name = "image.tga") {
         const std::string path = dir_ + "/" + name;

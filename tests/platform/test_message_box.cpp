@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "../../platform/src/backend_sdl_ttf.h"
 #include "../../platform/src/bitmap_font.h"

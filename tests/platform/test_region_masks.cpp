@@ -2,6 +2,7 @@
 // use for composition and mouse routing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../../platform/src/gdi_internal.h"

@@ -1,6 +1,7 @@
 // Test seams on Windows: the system shows its own message boxes, and a responder answers
 // them by pressing one of their buttons, watched for with a computer-based-training hook.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "lumora/platform/hooks.h"

@@ -1,5 +1,5 @@
 // A small program of the installed library: an OpenGL window on SDL's offscreen driver,
-// the installed sprite sheet in slot 0, and one frame of a seeded cloud layer over the sky,
+// the sprite sheet in slot 0, and one frame of a seeded cloud layer over the sky,
 // checked pixel by pixel. Exit code 0 only when the clouds are there.
 #include <GL/gl.h>
 
@@ -15,7 +15,7 @@
 #include "lumora/zeph_games/clouds.h"
 
 #ifndef LUMORA_SPRITE_SHEET
-#error "LUMORA_SPRITE_SHEET must name the installed CloudsParticles4.tga"
+#error "LUMORA_SPRITE_SHEET must name a CloudsParticles4.tga"
 #endif
 
 using namespace Lumora;
@@ -58,7 +58,7 @@ int main() {
     OpenGL_Init(100.0, 0.0, SkyR, SkyG, SkyB);
 
     TextureLoadTGAID(LUMORA_SPRITE_SHEET, 0);
-    if (TextureTGA2[0].TexID == 0) return Fail("the installed sprite sheet did not load");
+    if (TextureTGA2[0].TexID == 0) return Fail("the sprite sheet did not load");
     InitClouds(Layer, Emitters, 5.5f, 2.0f, 0.5f, 2.0f, 2.5f);
     if (Layer[0].MaxObj != Emitters) return Fail("the layer was not seeded");
 

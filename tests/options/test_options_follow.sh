@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The usual ways of switching a part off configure without error: without the tests the
+# benchmarks go too, with a note saying why; a fuzzer build asked of a compiler other than
+# clang is dropped the same way. Only configures (in scratch folders), builds nothing.
+# Usage: test_options_follow.sh SOURCE_DIR CXX_COMPILER_ID
+set -euo pipefail
+source_dir="$1"
+compiler_id="$2"
+work="$(mktemp -d "${TMPDIR:-/tmp}/lumora-options.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# configure <name> <expected note> <cmake arguments...>: configures without error, with the
+# note, and without the benchmarks.
+configure() {
+  local name="$1" note="$2"
+  shift 2
+  cmake -S "$source_dir" -B "$work/$name" "$@" >"$work/$name.log" 2>&1 ||
+    { cat "$work/$name.log" >&2; fail "$name: configuring with $* failed"; }
+  if ! grep -qF "$note" "$work/$name.log"; then
+    cat "$work/$name.log" >&2
+    fail "$name: no note '$note'"
+  fi
+  if grep -q 'bench_frame' "$work/$name/Makefile"; then
+    fail "$name: the benchmarks were configured"
+  fi
+}
+
+configure no-tests "LUMORA_BUILD_BENCHMARKS is switched off" -DLUMORA_BUILD_TESTS=OFF
+# Asked for by name, the benchmarks still follow the tests rather than stop the configuration.
+configure no-tests-benchmarks-asked "LUMORA_BUILD_BENCHMARKS is switched off" \
+  -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCHMARKS=ON
+# Tests switched off after a first configuration with everything on: the cached choice of
+# the benchmarks follows too.
+cmake -S "$source_dir" -B "$work/reconfigured" >"$work/first.log" 2>&1 ||
+  { cat "$work/first.log" >&2; fail "the first configuration failed"; }
+configure reconfigured "LUMORA_BUILD_BENCHMARKS is switched off" -DLUMORA_BUILD_TESTS=OFF
+if [ "$compiler_id" != Clang ]; then
+  configure fuzzers-without-clang "LUMORA_BUILD_FUZZERS is switched off: libFuzzer needs clang" \
+    -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_FUZZERS=ON
+fi
+echo "ok"
