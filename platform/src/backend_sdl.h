@@ -111,9 +111,8 @@ bool PollEvent(BackendEvent& event);
 // Waits up to timeoutMs for an event to arrive (it is then read with PollEvent).
 void WaitForEvent(int timeoutMs);
 
-// The character a key gives with these modifiers (a US layout for punctuation), 0 when none.
-int CharacterForKey(int vk, bool shift, bool caps, bool ctrl);
-// The same with the modifiers held now.
+// The character a key gives with the modifiers held now (CharacterForKey, key_characters.h),
+// 0 when none.
 int CharacterForKeyNow(int vk);
 
 void CaptureMouse(bool on);

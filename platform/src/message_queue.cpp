@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "cursor_icon.h"
+#include "key_characters.h"
 #include "lumora/platform/win_window.h"
 #include "message_queue_state.h"
 #include "window_tree.h"
@@ -173,7 +174,7 @@ void QueueBackendEvent(const sdl::BackendEvent& e) {
         const UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         const WPARAM vk = static_cast<WPARAM>(e.vk);
         if (down && e.repeat && MergeRepeat(h, msg, vk)) return;
-        const int character = down ? sdl::CharacterForKey(e.vk, e.shift, e.caps, e.ctrl) : 0;
+        const int character = down ? CharacterForKey(e.vk, e.shift, e.caps, e.ctrl) : 0;
         QueueInput(h, msg, vk, KeyLParam(e, down), character);
         return;
     }
