@@ -147,13 +147,13 @@ void WatchWaylandKeyboard(void* sdlWindow) {
     auto* wrapper = static_cast<wl_proxy*>(w.client.createWrapper(w.display));
     if (!w.queue || !wrapper) return;
     w.client.setQueue(wrapper, w.queue);
-    wl_proxy* registry =
+    w.registry =
         w.client.marshalFlags(wrapper, WL_DISPLAY_GET_REGISTRY, w.client.registryInterface,
                               w.client.getVersion(wrapper), 0, nullptr);
     w.client.destroyWrapper(wrapper);
-    if (!registry) return;
+    if (!w.registry) return;
     w.client.addListener(
-        registry,
+        w.registry,
         reinterpret_cast<void (**)()>(const_cast<wl_registry_listener*>(&RegistryListener)),
         nullptr);
     // The seat, then its capabilities (the keyboard), then the keyboard's first events.
