@@ -42,7 +42,7 @@ struct WaylandKeyboardWatch {
     WaylandClient client; // entry points, loaded at the set-up
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr; // our queue: SDL's dispatching never runs our listeners
-    wl_proxy* registry = nullptr; // kept for the run, as the seat found through it
+    wl_proxy* registry = nullptr;    // kept for the run, as the seat found through it
     wl_proxy* seat = nullptr;
     wl_proxy* keyboard = nullptr;
     SystemKeys held; // keys down, by Linux input code
