@@ -25,29 +25,30 @@ if [ "$E2E_SESSION" = wayland ]; then
   # Surfaces from the box's on (SDL makes its own, a cursor's, when its video starts), up to
   # the first picture in the demo's window: those given a window role (xdg_toplevel) and the
   # others, which nobody sees. Ids are reused once destroyed, so each creation is a record.
+  # (Objects are named wl_surface@3 up to libwayland 1.22, wl_surface#3 from 1.23 on.)
   read -r windows hidden < <(awk -v title="$title" '
-    / -> / && /wl_compositor@[0-9]+\.create_surface\(new id wl_surface@/ {
-      match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+    / -> / && /wl_compositor[@#][0-9]+\.create_surface\(new id wl_surface[@#]/ {
+      match($0, /wl_surface[@#][0-9]+/); s = substr($0, RSTART, RLENGTH)
       rec[s] = ++n; role[n] = 0; next
     }
-    / -> / && /get_xdg_surface\(new id xdg_surface@/ {
-      match($0, /xdg_surface@[0-9]+/); x = substr($0, RSTART, RLENGTH)
-      match($0, /wl_surface@[0-9]+\)/); s = substr($0, RSTART, RLENGTH - 1)
+    / -> / && /get_xdg_surface\(new id xdg_surface[@#]/ {
+      match($0, /xdg_surface[@#][0-9]+/); x = substr($0, RSTART, RLENGTH)
+      match($0, /wl_surface[@#][0-9]+\)/); s = substr($0, RSTART, RLENGTH - 1)
       xdg[x] = rec[s]; role[rec[s]] = 1
       if (!first_role) first_role = rec[s]
       next
     }
-    / -> / && /\.get_toplevel\(new id xdg_toplevel@/ {
-      match($0, /xdg_surface@[0-9]+/); x = substr($0, RSTART, RLENGTH)
-      match($0, /xdg_toplevel@[0-9]+/); top[substr($0, RSTART, RLENGTH)] = xdg[x]; next
+    / -> / && /\.get_toplevel\(new id xdg_toplevel[@#]/ {
+      match($0, /xdg_surface[@#][0-9]+/); x = substr($0, RSTART, RLENGTH)
+      match($0, /xdg_toplevel[@#][0-9]+/); top[substr($0, RSTART, RLENGTH)] = xdg[x]; next
     }
-    / -> / && /xdg_toplevel@[0-9]+\.set_title\(/ {
-      match($0, /xdg_toplevel@[0-9]+/); t = substr($0, RSTART, RLENGTH)
+    / -> / && /xdg_toplevel[@#][0-9]+\.set_title\(/ {
+      match($0, /xdg_toplevel[@#][0-9]+/); t = substr($0, RSTART, RLENGTH)
       if (index($0, "\"" title "\"")) { demo[top[t]] = 1; windows++ }
       next
     }
-    / -> / && /wl_surface@[0-9]+\.attach\(wl_buffer@/ {
-      match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+    / -> / && /wl_surface[@#][0-9]+\.attach\(wl_buffer[@#]/ {
+      match($0, /wl_surface[@#][0-9]+/); s = substr($0, RSTART, RLENGTH)
       if (demo[rec[s]]) exit
     }
     END {
