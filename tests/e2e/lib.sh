@@ -362,6 +362,18 @@ frame_geometry() {
   echo "FRAME_WIDTH=$((WIDTH + left + right)) FRAME_HEIGHT=$((HEIGHT + top + bottom))"
 }
 
+# Starts the demo from the current folder (its standard error in E2E_TMP/err, its pid in
+# E2E_PID), answers its question with N and gives its window the keyboard; the window's id
+# is in DEMO_WIN.
+start_demo_windowed() {
+  ./clouds 2>"$E2E_TMP/err" &
+  E2E_PID=$!
+  focus_window "$(wait_window '^Video!$')"
+  keys n
+  DEMO_WIN="$(wait_window "^$DEMO_TITLE\$")"
+  focus_window "$DEMO_WIN"
+}
+
 # Waits for a process and checks its exit code (0 expected), with a timeout in seconds.
 expect_exit_zero() {
   local pid="$1" timeout="${2:-30}" rc

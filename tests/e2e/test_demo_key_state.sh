@@ -13,7 +13,6 @@ set -euo pipefail
 bin="$1"
 [ "${E2E_SESSION:-x11}" = wayland ] || export E2E_WM=openbox
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-title="$DEMO_TITLE"
 
 start_display 1024x768
 cd "$bin"
@@ -26,12 +25,8 @@ if [ "$E2E_SESSION" != wayland ]; then
   trap 'stop_process "$other_pid"; e2e_cleanup' EXIT
   other="$(wait_window '^Another window$')"
 fi
-./clouds 2>"$E2E_TMP/err" &
-E2E_PID=$!
-focus_window "$(wait_window '^Video!$')"
-keys n
-win="$(wait_window "^$title\$")"
-focus_window "$win"
+start_demo_windowed
+win="$DEMO_WIN"
 eval "$(window_geometry "$win")"
 pixels=$((WIDTH * HEIGHT))
 mouse_to $((X + WIDTH - 10)) $((Y + HEIGHT - 10)) # out of the way of the clouds

@@ -7,7 +7,6 @@ set -euo pipefail
 bin="$1"
 export E2E_WL_BACKGROUND="#ff0000"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-title="$DEMO_TITLE"
 # The frame's sky as it clears it, and points of the window where only sky shows (its top
 # corners and middle, beside the clouds, below them at the edges).
 sky="119 186 254"
@@ -15,12 +14,8 @@ sky_points=("5 5" "795 5" "400 100" "20 300" "780 300" "40 590" "760 590")
 
 start_display 1024x768
 cd "$bin"
-./clouds 2>"$E2E_TMP/err" &
-E2E_PID=$!
-focus_window "$(wait_window '^Video!$')"
-keys n
-win="$(wait_window "^$title\$")"
-focus_window "$win"
+start_demo_windowed
+win="$DEMO_WIN"
 eval "$(window_geometry "$win")"
 mouse_to $((X + WIDTH - 1)) $((Y + HEIGHT - 1)) # the pointer off the sky points
 # Once the window shows its first frames, what is on the screen there.
