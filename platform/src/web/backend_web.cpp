@@ -415,6 +415,20 @@ void NotePointer(uint32_t id) {
     g_web.pointerIn = id;
 }
 
+// Queues a mouse event at (x, y) of window id's client area, with the buttons held after it.
+void PushMouse(BackendEvent::Kind kind, uint32_t id, int x, int y, int button,
+               const EmscriptenMouseEvent* m) {
+    BackendEvent e;
+    e.kind = kind;
+    e.windowId = id;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.buttons = g_web.buttons;
+    FillMouse(e, m);
+    Push(e);
+}
+
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* m, void*) {
     const int button = SeamButton(m->button);
     if (!button) return false;
@@ -426,15 +440,7 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* m, void*) {
     if (box && id != box) return true;
     g_web.buttons |= ButtonBit(button);
     g_web.dragOwner = id;
-    BackendEvent e;
-    e.kind = BackendEvent::MouseDown;
-    e.windowId = id;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.buttons = g_web.buttons;
-    FillMouse(e, m);
-    Push(e);
+    PushMouse(BackendEvent::MouseDown, id, x, y, button, m);
     return true;
 }
 
@@ -446,15 +452,7 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* m, void*) {
     g_web.buttons &= ~ButtonBit(button);
     if (g_web.buttons == 0) g_web.dragOwner = NoWindow;
     if (!id) return false;
-    BackendEvent e;
-    e.kind = BackendEvent::MouseUp;
-    e.windowId = id;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.buttons = g_web.buttons;
-    FillMouse(e, m);
-    Push(e);
+    PushMouse(BackendEvent::MouseUp, id, x, y, button, m);
     return true;
 }
 
@@ -478,14 +476,7 @@ EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* m, void*) {
         g_web.lastX = x;
         g_web.lastY = y;
     }
-    BackendEvent e;
-    e.kind = BackendEvent::MouseMove;
-    e.windowId = id;
-    e.x = x;
-    e.y = y;
-    e.buttons = g_web.buttons;
-    FillMouse(e, m);
-    Push(e);
+    PushMouse(BackendEvent::MouseMove, id, x, y, 0, m);
     return false;
 }
 
