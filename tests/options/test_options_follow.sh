@@ -43,4 +43,16 @@ if [ "$compiler_id" != Clang ]; then
   configure fuzzers-without-clang "LUMORA_BUILD_FUZZERS is switched off: libFuzzer needs clang" \
     -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_FUZZERS=ON
 fi
+# With clang, asked-for fuzzers stay (the compiler check must really compare, not only
+# ever say no).
+if command -v clang++ >/dev/null; then
+  configure fuzzers-with-clang "LUMORA_BUILD_BENCHMARKS is switched off" \
+    -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++
+  if grep -q 'LUMORA_BUILD_FUZZERS is switched off' "$work/fuzzers-with-clang.log" ||
+    ! grep -q 'fuzz_tga' "$work/fuzzers-with-clang/Makefile"; then
+    cat "$work/fuzzers-with-clang.log" >&2
+    fail "fuzzers-with-clang: the fuzzers were dropped although the compiler is clang"
+  fi
+fi
 echo "ok"
