@@ -209,7 +209,7 @@ struct RefusalCase {
 // One box with the text and caption, which the program's callback saw first with its code.
 void ExpectOneReport(ErrorCode code, const char* text, const char* caption) {
     const auto& boxes = test_support::RecordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
     EXPECT_EQ(boxes[0].text, text);
     EXPECT_EQ(boxes[0].caption, caption);
     EXPECT_EQ(boxes[0].owner, HWND{});

@@ -2,6 +2,7 @@
 // a person; tests read what was shown.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,10 @@ void SetMessageBoxAnswer(int answer);
 void InstallMessageBoxRecorder();
 
 } // namespace test_support
+
+namespace platform::hooks {
+// How GoogleTest shows a recorded box, so that a wrong count says which boxes came.
+inline void PrintTo(const MessageBoxCall& box, std::ostream* out) {
+    *out << "{\"" << box.caption << "\": \"" << box.text << "\", type " << box.type << "}";
+}
+} // namespace platform::hooks
