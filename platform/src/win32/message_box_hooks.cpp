@@ -1,6 +1,5 @@
 // Test seams on Windows: the system shows its own message boxes, and a responder answers
 // them by pressing one of their buttons, watched for with a computer-based-training hook.
-#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -14,7 +13,6 @@ namespace {
 
 MessageBoxResponder g_responder; // answers the boxes of this thread while set
 HHOOK g_watch = nullptr;         // the hook that sees each box as it is activated
-std::vector<HWND> g_answered;    // boxes answered and not yet gone; AnsweredBefore
 
 constexpr char DialogClass[] = "#32770"; // the system's class of dialog boxes
 
@@ -112,20 +110,18 @@ void Answer(HWND dialog) {
     PostMessageA(dialog, WM_CLOSE, 0, 0);
 }
 
-// A box is activated again when another program's window takes the focus and gives it back
-// before the box has closed (tests run side by side on one desktop); it was answered once
-// and must be neither answered nor recorded twice.
-bool AnsweredBefore(HWND dialog) {
-    std::erase_if(g_answered, [](HWND wnd) { return !IsWindow(wnd); });
-    if (std::find(g_answered.begin(), g_answered.end(), dialog) != g_answered.end()) return true;
-    g_answered.push_back(dialog);
-    return false;
+// The hook runs on this thread also when the system hands the activation to another
+// program's window (a box of a test running beside this one, as this one's closes); only
+// this thread's own boxes are answered and recorded.
+bool OwnBox(HWND wnd) {
+    return wnd != nullptr && ClassOf(wnd) == DialogClass &&
+           GetWindowThreadProcessId(wnd, nullptr) == GetCurrentThreadId();
 }
 
 LRESULT CALLBACK WatchForBoxes(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && g_responder) {
         const HWND wnd = reinterpret_cast<HWND>(wParam);
-        if (ClassOf(wnd) == DialogClass && !AnsweredBefore(wnd)) Answer(wnd);
+        if (OwnBox(wnd)) Answer(wnd);
     }
     return CallNextHookEx(g_watch, code, wParam, lParam);
 }
