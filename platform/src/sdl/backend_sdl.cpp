@@ -573,7 +573,7 @@ uint32_t CreateTopLevel(const std::string& titleUtf8, int x, int y, int width, i
 }
 
 void DestroyTopLevel(uint32_t id) {
-    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_DestroyWindow(w);
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) DestroySdlWindow(w);
 }
 
 void ShowTopLevel(uint32_t id, bool show) {
@@ -616,7 +616,7 @@ bool ProbeGlAttributes(const GlAttributes& gl) {
     SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) return false;
     WatchWaylandKeyboard(w);
-    SDL_DestroyWindow(w);
+    DestroySdlWindow(w);
     return true;
 }
 

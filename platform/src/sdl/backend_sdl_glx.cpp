@@ -60,7 +60,7 @@ bool ReadGlxConfigs(std::vector<GlAttributes>& configs) {
             known = !configs.empty();
         }
     }
-    if (probe) SDL_DestroyWindow(probe);
+    if (probe) DestroySdlWindow(probe);
     if (xlib) SDL_UnloadObject(xlib);
     return known;
 }
@@ -83,7 +83,7 @@ bool DisplayGlConfigs(std::vector<GlAttributes>& configs) {
                 display = WatchedWaylandDisplay();
             }
             v.glConfigsKnown = display && ReadEglConfigs(display, v.glConfigs);
-            if (probe) SDL_DestroyWindow(probe);
+            if (probe) DestroySdlWindow(probe);
         }
     }
     if (v.glConfigsKnown) configs = v.glConfigs;

@@ -31,5 +31,8 @@ void WatchWaylandKeyboard(void* sdlWindow);
 bool WaylandHeldKeys(SystemKeys& held);
 // The display connection of the watched keyboard (a wl_display*), null until one is.
 void* WatchedWaylandDisplay();
+// Destroys sdlWindow (an SDL_Window*), after taking the keyboard events still waiting on our
+// queue: libwayland never frees a destroyed surface that a waiting event names.
+void DestroySdlWindow(void* sdlWindow);
 
 } // namespace platform::sdl

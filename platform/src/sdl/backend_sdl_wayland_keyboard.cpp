@@ -147,9 +147,8 @@ void WatchWaylandKeyboard(void* sdlWindow) {
     auto* wrapper = static_cast<wl_proxy*>(w.client.createWrapper(w.display));
     if (!w.queue || !wrapper) return;
     w.client.setQueue(wrapper, w.queue);
-    w.registry =
-        w.client.marshalFlags(wrapper, WL_DISPLAY_GET_REGISTRY, w.client.registryInterface,
-                              w.client.getVersion(wrapper), 0, nullptr);
+    w.registry = w.client.marshalFlags(wrapper, WL_DISPLAY_GET_REGISTRY, w.client.registryInterface,
+                                       w.client.getVersion(wrapper), 0, nullptr);
     w.client.destroyWrapper(wrapper);
     if (!w.registry) return;
     w.client.addListener(
@@ -172,6 +171,16 @@ bool WaylandHeldKeys(SystemKeys& held) {
 
 void* WatchedWaylandDisplay() {
     return g_video.wayland.display;
+}
+
+void DestroySdlWindow(void* sdlWindow) {
+    // An event dispatched after the surface it names is gone has that argument dropped
+    // without the hold it took on the surface being let go, so the surface's memory stays
+    // taken for good. Our queue is dispatched only when keys are asked for; a leave or enter
+    // for this window may wait there still.
+    WaylandKeyboardWatch& w = g_video.wayland;
+    if (w.queue) w.client.dispatchQueuePending(w.display, w.queue);
+    SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow));
 }
 
 } // namespace platform::sdl
