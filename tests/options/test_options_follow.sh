@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The usual ways of switching a part off configure without error: without the tests the
 # benchmarks go too, with a note saying why; a fuzzer build asked of a compiler other than
-# clang is dropped the same way. Only configures (in scratch folders), builds nothing.
+# clang is dropped the same way; parts whose needs are met stay. Only configures (in scratch
+# folders), builds nothing.
 # Usage: test_options_follow.sh SOURCE_DIR CXX_COMPILER_ID
 set -euo pipefail
 source_dir="$1"
@@ -43,8 +44,16 @@ if [ "$compiler_id" != Clang ]; then
   configure fuzzers-without-clang "LUMORA_BUILD_FUZZERS is switched off: libFuzzer needs clang" \
     -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_FUZZERS=ON
 fi
-# With clang, asked-for fuzzers stay (the compiler check must really compare, not only
-# ever say no).
+# Parts whose needs are met stay as asked: the reference with Doxygen, the fuzzers with clang
+# (each check must really test its condition, not only ever say no).
+if command -v doxygen >/dev/null; then
+  configure docs-with-doxygen "LUMORA_BUILD_BENCHMARKS is switched off" \
+    -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_DOCS=ON
+  if grep -q 'LUMORA_BUILD_DOCS is switched off' "$work/docs-with-doxygen.log"; then
+    cat "$work/docs-with-doxygen.log" >&2
+    fail "docs-with-doxygen: the reference was dropped although Doxygen is there"
+  fi
+fi
 if command -v clang++ >/dev/null; then
   configure fuzzers-with-clang "LUMORA_BUILD_BENCHMARKS is switched off" \
     -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang \
