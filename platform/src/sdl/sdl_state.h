@@ -35,8 +35,8 @@ struct WaylandClient {
 };
 
 // The seat's keyboard as we follow it. Written by WatchWaylandKeyboard and by the
-// listeners of backend_sdl_wayland_keyboard.cpp, which run inside our queue's dispatch;
-// read by WaylandHeldKeys.
+// listeners of backend_sdl_wayland_keyboard.cpp, which run inside our queue's dispatch (by
+// WaylandHeldKeys, and by DestroySdlWindow before a window goes); read by WaylandHeldKeys.
 struct WaylandKeyboardWatch {
     bool started = false; // WatchWaylandKeyboard ran its set-up (once per run)
     WaylandClient client; // entry points, loaded at the set-up
