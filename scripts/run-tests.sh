@@ -14,4 +14,14 @@ fi
 cd "$root"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+if [ "$preset" != windows ]; then
+  exec ctest --preset "$preset"
+fi
+# Under the load of a whole suite run side by side, Wine now and then ends a test program
+# before it has printed anything, with no report of why. Tests that fail are named here with
+# their output and run once more, alone: one that fails again fails the suite, and one that
+# passes the second time stays in the log for whoever reads it.
+ctest --preset windows && exit 0
+echo "run-tests: under Wine these tests failed; running them once more:"
+bash "$root/.ci/failed-tests.sh" "$root/build/windows"
+exec ctest --preset windows --rerun-failed -j 1

@@ -1,6 +1,7 @@
 // Shared main of the test programs: boxes answered by the recorder, so the suite never
 // waits; on Linux, GL on SDL's offscreen driver, so it needs no display (but for the
 // tests of a display's own input).
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,11 @@ void SetDefaultEnv(const char* name, const std::string& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // Into a pipe, the C library's output waits in a buffer; a program that dies keeps no
+    // trace of how far it got unless every line goes out at once.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+#endif
 #if !defined(_WIN32)
     // Tests of a display's own input run on one that their runner made (LUMORA_TEST_DISPLAY).
     if (!std::getenv("LUMORA_TEST_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
