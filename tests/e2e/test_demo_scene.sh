@@ -4,17 +4,12 @@
 set -euo pipefail
 bin="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-title="$DEMO_TITLE"
 pixels=$((800 * 600))
 
 start_display 1024x768
 cd "$bin"
-./clouds 2>"$E2E_TMP/err" &
-pid=$!
-focus_window "$(wait_window '^Video!$')"
-keys n
-win="$(wait_window "^$title\$")"
-focus_window "$win"
+start_demo_windowed
+win="$DEMO_WIN"
 eval "$(window_geometry "$win")" # where the compositor put it, on Wayland
 mouse_to $((X + 790)) $((Y + 590)) # out of the way of the clouds
 
@@ -91,5 +86,5 @@ near "$(pixel "$E2E_TMP/zoomed.png" 180 592)" "119 187 255" 3 || fail "zoomed ou
 echo "-- Escape" >&2
 focus_window "$win"
 keys Escape
-expect_exit_zero "$pid" 30
+expect_exit_zero "$E2E_PID" 30
 echo "ok"
