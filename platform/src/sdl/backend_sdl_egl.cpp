@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <type_traits>
 
 #include "backend_sdl_gl_configs.h"
+#include "sdl_library.h"
 #include "sdl_state.h"
 
 namespace platform::sdl {
@@ -32,11 +32,8 @@ const Egl& LoadEgl() {
     static const Egl egl = [] {
         Egl e;
         void* library = SDL_LoadObject("libEGL.so.1"); // kept for the run, as SDL keeps it
-        if (!library) return e;
         const auto load = [library](const char* name, auto& fn) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
-                SDL_LoadFunction(library, name));
-            return fn != nullptr;
+            return LoadFunction(library, name, fn);
         };
         e.loaded = load("eglGetDisplay", e.getDisplay) && load("eglInitialize", e.initialize) &&
                    load("eglGetConfigs", e.getConfigs) &&

@@ -4,6 +4,7 @@
 // keyboard is followed from the first window on. libwayland-client is reached through SDL's
 // loader, as SDL's Wayland driver reaches it, so nothing links it where it is not used.
 #include "backend_sdl_system_keyboard.h"
+#include "sdl_library.h"
 #include "sdl_state.h"
 
 #include <SDL.h>
@@ -22,27 +23,21 @@ namespace {
 // Oldest seat version with every event we listen to; newer ones only add events.
 constexpr uint32_t SeatVersion = 5;
 
-template <typename Fn> bool Load(void* library, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(SDL_LoadFunction(library, name));
-    return fn != nullptr;
-}
-
 bool LoadClient(WaylandClient& c) {
     static void* const library = SDL_LoadObject("libwayland-client.so.0");
-    if (!library) return false;
-    return Load(library, "wl_proxy_marshal_flags", c.marshalFlags) &&
-           Load(library, "wl_proxy_add_listener", c.addListener) &&
-           Load(library, "wl_proxy_get_version", c.getVersion) &&
-           Load(library, "wl_proxy_destroy", c.destroy) &&
-           Load(library, "wl_proxy_create_wrapper", c.createWrapper) &&
-           Load(library, "wl_proxy_wrapper_destroy", c.destroyWrapper) &&
-           Load(library, "wl_proxy_set_queue", c.setQueue) &&
-           Load(library, "wl_display_create_queue", c.createQueue) &&
-           Load(library, "wl_display_roundtrip_queue", c.roundtripQueue) &&
-           Load(library, "wl_display_dispatch_queue_pending", c.dispatchQueuePending) &&
-           Load(library, "wl_registry_interface", c.registryInterface) &&
-           Load(library, "wl_seat_interface", c.seatInterface) &&
-           Load(library, "wl_keyboard_interface", c.keyboardInterface);
+    const auto load = [](const char* name, auto& fn) { return LoadFunction(library, name, fn); };
+    return load("wl_proxy_marshal_flags", c.marshalFlags) &&
+           load("wl_proxy_add_listener", c.addListener) &&
+           load("wl_proxy_get_version", c.getVersion) && load("wl_proxy_destroy", c.destroy) &&
+           load("wl_proxy_create_wrapper", c.createWrapper) &&
+           load("wl_proxy_wrapper_destroy", c.destroyWrapper) &&
+           load("wl_proxy_set_queue", c.setQueue) &&
+           load("wl_display_create_queue", c.createQueue) &&
+           load("wl_display_roundtrip_queue", c.roundtripQueue) &&
+           load("wl_display_dispatch_queue_pending", c.dispatchQueuePending) &&
+           load("wl_registry_interface", c.registryInterface) &&
+           load("wl_seat_interface", c.seatInterface) &&
+           load("wl_keyboard_interface", c.keyboardInterface);
 }
 
 void SetKey(uint32_t key, bool down) {
