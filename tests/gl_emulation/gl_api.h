@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -61,6 +62,15 @@ extern const GlApi Mesa;      // the desktop's libGL and libGLU: a current conte
 
 // Steps of a case, made on either GL.
 using Steps = void (*)(const GlApi& gl);
+
+// Room in Mesa's feedback buffer for what a case draws (a few primitives).
+constexpr size_t FeedbackFloats = 4096;
+
+// Each case starts on GL's initial state.
+class FreshEmulation : public testing::Test {
+  protected:
+    void SetUp() override { emu::Reset(); }
+};
 
 // The vertices the emulation has queued since the last call, in the order drawn, and the
 // batches they came in.

@@ -12,10 +12,7 @@
 namespace gl_emulation_test {
 namespace {
 
-class DisplayLists : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using DisplayLists = FreshEmulation;
 
 float TranslationX() {
     std::array<float, 16> m{};

@@ -12,10 +12,7 @@
 namespace gl_emulation_test {
 namespace {
 
-class Errors : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using Errors = FreshEmulation;
 
 TEST_F(Errors, MisusedCallsAreErrorsAsOnMesa) {
     const struct {

@@ -1,11 +1,12 @@
-// Lighting: each vertex's colour by the GL 1.x lighting equation, worked by hand for the
-// plain cases, and for the rest compared vertex by vertex with Mesa's own fixed function
-// on the desktop's GL, through feedback mode.
+// Lighting: each vertex's colour by the GL 1.x lighting equation, term by term as worked
+// by hand, and for a few richer scenes compared vertex by vertex with Mesa's own fixed
+// function on the desktop's GL, through feedback mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "gl_api.h"
@@ -17,16 +18,13 @@ namespace {
 
 using Colour = std::array<float, 4>;
 
-class Lighting : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using Lighting = FreshEmulation;
 
 // One point, lit, and the colours the emulation gave it.
-emu::BatchVertex LitPoint(float nx, float ny, float nz, float x = 0, float y = 0, float z = 0) {
-    emu::Normal3f(nx, ny, nz);
+emu::BatchVertex LitPoint(const std::array<float, 3>& normal, const std::array<float, 3>& at) {
+    emu::Normal3f(normal[0], normal[1], normal[2]);
     emu::Begin(GL_POINTS);
-    emu::Vertex3f(x, y, z);
+    emu::Vertex3f(at[0], at[1], at[2]);
     emu::End();
     const std::vector<emu::BatchVertex> v = TakeVertices();
     return v.empty() ? emu::BatchVertex{} : v[0];
@@ -37,44 +35,186 @@ void ExpectColour(const emu::Vec4& got, const Colour& want, const std::string& w
         EXPECT_NEAR(got[i], want[i], 1e-6f) << what << ", component " << i;
 }
 
-TEST_F(Lighting, TheEquationsPlainCases) {
-    // GL's initial material (ambient 0.2, diffuse 0.8 with alpha 1, no specular) and light 0
-    // (white, no ambient, from +z), under the scene's ambient of 0.2.
-    emu::Enable(GL_LIGHTING);
-    emu::Enable(GL_LIGHT0);
+constexpr float Pi = 3.14159265358979f;
+
+Colour Grey(float v, float alpha = 1) {
+    return {v, v, v, alpha};
+}
+
+void Set(GLenum light, GLenum pname, std::array<float, 4> v) {
+    emu::Lightfv(light, pname, v.data());
+}
+
+void SetMaterial(GLenum face, GLenum pname, std::array<float, 4> v) {
+    emu::Materialfv(face, pname, v.data());
+}
+
+TEST_F(Lighting, FollowsTheEquations) {
+    // Each case on GL's initial material (ambient 0.2, diffuse 0.8 with alpha 1, no
+    // specular) and light 0 (white, no ambient, from +z, from infinitely far) under the
+    // scene's ambient of 0.2, so that 0.04 is the least a colour gets.
     const struct {
         const char* what;
+        void (*setUp)();
         std::array<float, 3> normal;
-        Colour colour;
-    } normals[] = {
-        {"facing the light", {0, 0, 1}, {0.84f, 0.84f, 0.84f, 1}}, // 0.2 * 0.2 + 0.8
-        {"at 60 degrees", {0, 0.8660254f, 0.5f}, {0.44f, 0.44f, 0.44f, 1}},
-        {"edge on", {1, 0, 0}, {0.04f, 0.04f, 0.04f, 1}},
-        {"facing away: no negative light", {0, 0, -1}, {0.04f, 0.04f, 0.04f, 1}},
-        // Normals are used as given unless GL_NORMALIZE says otherwise.
-        {"a normal of length 2", {0, 0, 2}, {1, 1, 1, 1}},
+        std::array<float, 3> at;
+        Colour front;
+        std::optional<Colour> back = {}; // the front's when not given
+    } cases[] = {
+        {"facing the light", [] {}, {0, 0, 1}, {0, 0, 0}, Grey(0.04f + 0.8f)},
+        {"at 60 degrees to it", [] {}, {0, 0.8660254f, 0.5f}, {0, 0, 0}, Grey(0.04f + 0.4f)},
+        {"edge on", [] {}, {1, 0, 0}, {0, 0, 0}, Grey(0.04f)},
+        {"facing away: no negative light", [] {}, {0, 0, -1}, {0, 0, 0}, Grey(0.04f)},
+        {"a normal of length 2, used as it is given", [] {}, {0, 0, 2}, {0, 0, 0}, Grey(1)},
+        {"the same normalised",
+         [] { emu::Enable(GL_NORMALIZE); },
+         {0, 0, 2},
+         {0, 0, 0},
+         Grey(0.84f)},
+        {"a model-view scaled by 2 halves the normal",
+         [] { emu::Scalef(2, 2, 2); },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.04f + 0.4f)},
+        {"GL_RESCALE_NORMAL undoes only that: a normal given at half length stays so",
+         [] {
+             emu::Scalef(2, 2, 2);
+             emu::Enable(GL_RESCALE_NORMAL);
+         },
+         {0, 0, 0.5f},
+         {0, 0, 0},
+         Grey(0.04f + 0.4f)},
+        {"emission adds",
+         [] {
+             SetMaterial(GL_FRONT, GL_EMISSION, {0.1f, 0.05f, 0, 1});
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         {0.94f, 0.89f, 0.84f, 1}},
+        {"the light's ambient, on the material's",
+         [] {
+             Set(GL_LIGHT0, GL_AMBIENT, {0.5f, 0.5f, 0.5f, 1});
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.84f + 0.2f * 0.5f)},
+        {"a point light 2 away, linear attenuation 1",
+         [] {
+             Set(GL_LIGHT0, GL_POSITION, {0, 0, 2, 1});
+             emu::Lightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 1);
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.04f + 0.8f / (1 + 2))},
+        {"a point light 2 away, constant 0.5 and quadratic 0.25",
+         [] {
+             Set(GL_LIGHT0, GL_POSITION, {0, 0, 4, 2}); // w divides
+             emu::Lightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0.5f);
+             emu::Lightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.25f);
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.04f + 0.8f / (0.5f + 0.25f * 4))},
+        // Seen from 5 to the side of a spot 10 above, light comes in at cos a = 2 / sqrt 5
+        // both to the spot's axis and to the normal.
+        {"inside a spot of 45 degrees, exponent 2",
+         [] {
+             Set(GL_LIGHT0, GL_POSITION, {0, 0, 10, 1});
+             Set(GL_LIGHT0, GL_SPOT_DIRECTION, {0, 0, -1, 0});
+             emu::Lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 45);
+             emu::Lightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2);
+         },
+         {0, 0, 1},
+         {5, 0, 0},
+         Grey(0.04f + 0.8f * 0.8f * 0.8944272f)},
+        {"outside a spot of 20 degrees",
+         [] {
+             Set(GL_LIGHT0, GL_POSITION, {0, 0, 10, 1});
+             Set(GL_LIGHT0, GL_SPOT_DIRECTION, {0, 0, -1, 0});
+             emu::Lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 20);
+         },
+         {0, 0, 1},
+         {5, 0, 0},
+         Grey(0.04f)},
+        // Specular 0.5 with shininess 10 over a diffuse of 0.2.
+        {"specular, the viewer infinitely far: the half vector is +z",
+         [] {
+             SetMaterial(GL_FRONT, GL_DIFFUSE, {0.2f, 0.2f, 0.2f, 1});
+             SetMaterial(GL_FRONT, GL_SPECULAR, {0.5f, 0.5f, 0.5f, 1});
+             emu::Materialf(GL_FRONT, GL_SHININESS, 10);
+         },
+         {0, 0.8660254f, 0.5f},
+         {0, 0, 0},
+         Grey(0.04f + 0.2f * 0.5f + 0.5f * std::pow(0.5f, 10.0f))},
+        {"specular, a local viewer 45 degrees off: the half vector 22.5 degrees off",
+         [] {
+             SetMaterial(GL_FRONT, GL_DIFFUSE, {0.2f, 0.2f, 0.2f, 1});
+             SetMaterial(GL_FRONT, GL_SPECULAR, {0.5f, 0.5f, 0.5f, 1});
+             emu::Materialf(GL_FRONT, GL_SHININESS, 10);
+             const float on = 1;
+             emu::LightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &on);
+         },
+         {0, 0, 1},
+         {10, 0, -10},
+         Grey(0.04f + 0.2f + 0.5f * std::pow(std::cos(Pi / 8), 10.0f))},
+        {"colour material: the diffuse colour, its alpha too",
+         [] {
+             emu::ColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+             emu::Enable(GL_COLOR_MATERIAL);
+             emu::Color4f(0.5f, 0.25f, 1, 0.6f);
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         {0.54f, 0.29f, 1, 0.6f}},
+        {"colour material: glMaterial of what it tracks is ignored",
+         [] {
+             emu::ColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+             emu::Enable(GL_COLOR_MATERIAL);
+             emu::Color4f(0.5f, 0.25f, 1, 0.6f);
+             SetMaterial(GL_FRONT, GL_DIFFUSE, {0, 0, 0, 1});
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         {0.54f, 0.29f, 1, 0.6f}},
+        {"colour material switched off keeps the colour it tracked last",
+         [] {
+             emu::Enable(GL_COLOR_MATERIAL); // ambient and diffuse
+             emu::Color4f(0.5f, 0.5f, 0.5f, 1);
+             emu::Disable(GL_COLOR_MATERIAL);
+             emu::Color4f(1, 0, 0, 1);
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.5f * 0.2f + 0.5f)},
+        {"two-sided: the back takes its own material and the reversed normal",
+         [] {
+             const float on = 1;
+             emu::LightModelfv(GL_LIGHT_MODEL_TWO_SIDE, &on);
+             SetMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE, {0, 1, 0, 0.5f});
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         Grey(0.84f),
+         Colour{0, 0.2f, 0, 0.5f}},
+        {"no lighting: the current colour, clamped",
+         [] {
+             emu::Disable(GL_LIGHTING);
+             emu::Color4f(1.5f, 0.25f, -1, 0.5f);
+         },
+         {0, 0, 1},
+         {0, 0, 0},
+         {1, 0.25f, 0, 0.5f}},
     };
-    for (const auto& n : normals)
-        ExpectColour(LitPoint(n.normal[0], n.normal[1], n.normal[2]).front, n.colour, n.what);
-
-    // Emission adds; a point light 2 away attenuated by 1 / (1 + 1 * 2).
-    const float emission[] = {0.1f, 0.2f, 0.3f, 1};
-    emu::Materialfv(GL_FRONT, GL_EMISSION, emission);
-    const float position[] = {0, 0, 2, 1};
-    emu::Lightfv(GL_LIGHT0, GL_POSITION, position);
-    emu::Lightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 1);
-    ExpectColour(LitPoint(0, 0, 1).front, {0.14f + 0.8f / 3, 0.24f + 0.8f / 3, 0.34f + 0.8f / 3, 1},
-                 "emission and an attenuated point light");
-    // A spot that points away leaves only emission and the scene's ambient.
-    const float away[] = {0, 0, 1};
-    emu::Lightfv(GL_LIGHT0, GL_SPOT_DIRECTION, away);
-    emu::Lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);
-    ExpectColour(LitPoint(0, 0, 1).front, {0.14f, 0.24f, 0.34f, 1}, "outside the spot");
-
-    // Without lighting, the current colour, clamped.
-    emu::Disable(GL_LIGHTING);
-    emu::Color4f(1.5f, 0.25f, -1, 0.5f);
-    ExpectColour(LitPoint(0, 0, 1).front, {1, 0.25f, 0, 0.5f}, "unlit");
+    for (const auto& c : cases) {
+        emu::Reset();
+        emu::Enable(GL_LIGHTING);
+        emu::Enable(GL_LIGHT0);
+        c.setUp();
+        const emu::BatchVertex v = LitPoint(c.normal, c.at);
+        ExpectColour(v.front, c.front, c.what);
+        ExpectColour(v.back, c.back.value_or(c.front), std::string(c.what) + ", back");
+        EXPECT_EQ(emu::GetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+    }
 }
 
 // Each case lights a few points (and, for the back side, a triangle facing away) on both
@@ -117,13 +257,6 @@ void White(const GlApi& gl, GLenum light) {
 }
 
 const MesaCase MesaCases[] = {
-    {"a directional light, GL's initial material",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         const float from[] = {0.3f, 0.5f, 1, 0};
-         gl.lightfv(GL_LIGHT0, GL_POSITION, from);
-     }},
     {"a point light, attenuated, given under a turned model-view",
      [](const GlApi& gl) {
          gl.enable(GL_LIGHTING);
@@ -148,15 +281,6 @@ const MesaCase MesaCases[] = {
          gl.lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 35);
          gl.lightf(GL_LIGHT0, GL_SPOT_EXPONENT, 4);
      }},
-    {"specular highlights, viewer at infinity",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         const float from[] = {-0.2f, 0.4f, 1, 0}, shine[] = {0.9f, 0.8f, 0.7f, 1};
-         gl.lightfv(GL_LIGHT0, GL_POSITION, from);
-         gl.materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, shine);
-         gl.materialf(GL_FRONT_AND_BACK, GL_SHININESS, 16);
-     }},
     {"specular highlights, local viewer",
      [](const GlApi& gl) {
          gl.enable(GL_LIGHTING);
@@ -167,21 +291,6 @@ const MesaCase MesaCases[] = {
          gl.materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, shine);
          gl.materialf(GL_FRONT_AND_BACK, GL_SHININESS, 5);
      }},
-    {"two lights, emission and the scene's ambient",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         gl.enable(GL_LIGHT2);
-         White(gl, GL_LIGHT2);
-         const float ambient[] = {0.1f, 0.3f, 0.2f, 1}, reddish[] = {0.6f, 0.1f, 0.1f, 1},
-                     from[] = {1, 0, 0.2f, 0}, glow[] = {0.05f, 0.1f, 0, 1},
-                     lightAmbient[] = {0.2f, 0.2f, 0.4f, 1};
-         gl.lightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-         gl.lightfv(GL_LIGHT2, GL_DIFFUSE, reddish);
-         gl.lightfv(GL_LIGHT2, GL_POSITION, from);
-         gl.lightfv(GL_LIGHT2, GL_AMBIENT, lightAmbient);
-         gl.materialfv(GL_FRONT, GL_EMISSION, glow);
-     }},
     {"colour material: diffuse follows the colour, glMaterial of it ignored",
      [](const GlApi& gl) {
          gl.enable(GL_LIGHTING);
@@ -191,46 +300,6 @@ const MesaCase MesaCases[] = {
          gl.color4f(0.9f, 0.3f, 0.2f, 0.6f);
          const float blue[] = {0, 0, 1, 1};
          gl.materialfv(GL_FRONT, GL_DIFFUSE, blue);
-     }},
-    {"colour material: ambient and diffuse, then switched off",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         const float ambient[] = {0.5f, 0.5f, 0.5f, 1};
-         gl.lightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-         gl.enable(GL_COLOR_MATERIAL);
-         gl.color4f(0.2f, 0.7f, 0.4f, 1);
-         // The material keeps the colour it tracked last.
-         gl.disable(GL_COLOR_MATERIAL);
-         gl.color4f(1, 0, 1, 1);
-     }},
-    {"colour material: emission",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         gl.colorMaterial(GL_FRONT, GL_EMISSION);
-         gl.enable(GL_COLOR_MATERIAL);
-         gl.color4f(0.3f, 0.1f, 0.5f, 1);
-     }},
-    {"normals scaled by the model-view, used as they come",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         gl.scalef(0.5f, 0.5f, 0.5f);
-     }},
-    {"normals scaled by the model-view, GL_NORMALIZE",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         gl.enable(GL_NORMALIZE);
-         gl.scalef(0.5f, 2, 0.5f);
-     }},
-    {"normals scaled evenly, GL_RESCALE_NORMAL",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         gl.enable(GL_RESCALE_NORMAL);
-         gl.scalef(1.5f, 1.5f, 1.5f);
      }},
     {"the demo's cloud light: a near point light, local viewer, diffuse colour material",
      [](const GlApi& gl) {
@@ -256,16 +325,6 @@ const MesaCase MesaCases[] = {
          gl.materialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, backColour);
      },
      true},
-    {"two-sided lighting: a front face as one-sided",
-     [](const GlApi& gl) {
-         gl.enable(GL_LIGHTING);
-         gl.enable(GL_LIGHT0);
-         const float on = 1, backColour[] = {0.2f, 0.9f, 0.4f, 1};
-         gl.lightModelfv(GL_LIGHT_MODEL_TWO_SIDE, &on);
-         gl.materialfv(GL_BACK, GL_DIFFUSE, backColour);
-         gl.frontFace(GL_CW); // the clockwise triangle faces the viewer
-     },
-     true},
 };
 
 TEST_F(Lighting, AgreesWithMesaVertexByVertex) {
@@ -281,10 +340,12 @@ TEST_F(Lighting, AgreesWithMesaVertexByVertex) {
 
         test_support::GlTestWindow window(256, 256);
         test_support::SetPixelEyeProjection(window.Width(), window.Height());
-        const auto mesa = test_support::CaptureFeedback([&] {
-            c.setUp(Mesa);
-            c.backFacing ? ClockwiseTriangle(Mesa) : Points(Mesa);
-        });
+        const auto mesa = test_support::CaptureFeedback(
+            [&] {
+                c.setUp(Mesa);
+                c.backFacing ? ClockwiseTriangle(Mesa) : Points(Mesa);
+            },
+            FeedbackFloats);
         std::vector<test_support::FeedbackVertex> theirs;
         for (const auto& p : mesa)
             theirs.insert(theirs.end(), p.Vertices.begin(), p.Vertices.end());

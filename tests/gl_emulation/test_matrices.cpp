@@ -12,10 +12,7 @@ namespace {
 
 using Matrix = std::array<float, 16>;
 
-class Matrices : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using Matrices = FreshEmulation;
 
 Matrix Current(const GlApi& gl, GLenum which) {
     Matrix m{};

@@ -16,10 +16,7 @@ namespace {
 
 using test_support::FeedbackPrimitive;
 
-class Primitives : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using Primitives = FreshEmulation;
 
 // Vertex i carries texture coordinate s = i, so that every vertex drawn names itself. Strips
 // zigzag as strips are meant to; the others go round a circle, so that every quad and
@@ -99,7 +96,7 @@ TEST_F(Primitives, AssembleAsGlDoes) {
         // be cut into other triangles but cover the same area the same way round.
         test_support::SetPixelEyeProjection(window.Width(), window.Height());
         const std::vector<FeedbackPrimitive> mesa =
-            test_support::CaptureFeedback([&] { Send(Mesa, c.mode, c.count); });
+            test_support::CaptureFeedback([&] { Send(Mesa, c.mode, c.count); }, FeedbackFloats);
         if (c.drawn == GL_TRIANGLES) {
             Areas theirs, mine;
             for (const FeedbackPrimitive& p : mesa) {

@@ -14,10 +14,7 @@
 namespace gl_emulation_test {
 namespace {
 
-class Textures : public testing::Test {
-  protected:
-    void SetUp() override { emu::Reset(); }
-};
+using Textures = FreshEmulation;
 
 // Solid red levels of any size.
 void RedLevel(const GlApi& gl, GLint level, int width, int height, GLint internalFormat = GL_RGBA) {

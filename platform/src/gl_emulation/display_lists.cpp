@@ -17,12 +17,7 @@ bool Recorded(ListCall call) {
 }
 
 GLuint GenLists(GLsizei range) {
-    if (OutsideBeginEndOnly()) return 0;
-    if (range < 0) {
-        SetError(GL_INVALID_VALUE);
-        return 0;
-    }
-    if (range == 0) return 0;
+    if (OutsideBeginEndOnly() || !CountValid(range) || range == 0) return 0;
     GlEmulationState& g = g_glEmulation;
     // The first run of range unused names from nextList up.
     GLuint first = g.nextList;
@@ -88,11 +83,7 @@ void CallList(GLuint list) {
 }
 
 void DeleteLists(GLuint list, GLsizei range) {
-    if (OutsideBeginEndOnly()) return;
-    if (range < 0) {
-        SetError(GL_INVALID_VALUE);
-        return;
-    }
+    if (OutsideBeginEndOnly() || !CountValid(range)) return;
     GlEmulationState& g = g_glEmulation;
     const auto first = g.lists.lower_bound(list);
     const uint64_t end = static_cast<uint64_t>(list) + static_cast<uint64_t>(range);

@@ -31,4 +31,10 @@ bool OutsideBeginEndOnly() {
     return true;
 }
 
+bool CountValid(GLsizei n) {
+    if (n >= 0) return true;
+    SetError(GL_INVALID_VALUE);
+    return false;
+}
+
 } // namespace platform::gl_emulation

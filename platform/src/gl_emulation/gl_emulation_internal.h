@@ -16,6 +16,8 @@ void Unsupported(const char* what, unsigned value);
 // GL_INVALID_OPERATION when the call comes between Begin and End, where GL allows only a
 // few; true then, and the caller does nothing more.
 bool OutsideBeginEndOnly();
+// GL_INVALID_VALUE for a negative count of names; true when the count is one to go on with.
+bool CountValid(GLsizei n);
 
 // True when the call was recorded into the list being compiled and is not to run now
 // (GL_COMPILE); the caller then returns.

@@ -33,6 +33,12 @@ void MultiplyCurrent(const Mat4& m) {
     Changed();
 }
 
+Mat4 Copied(const GLfloat* m) {
+    Mat4 r;
+    std::memcpy(r.data(), m, sizeof r);
+    return r;
+}
+
 Mat4 FromDoubles(const double (&m)[16]) {
     Mat4 r;
     for (int i = 0; i < 16; ++i)
@@ -97,8 +103,7 @@ void LoadIdentity() {
 }
 
 void LoadMatrixf(const GLfloat* m) {
-    Mat4 copy;
-    std::memcpy(copy.data(), m, sizeof copy);
+    const Mat4 copy = Copied(m); // the program's array may be gone when a list runs
     GL_EMULATION_RECORD(LoadMatrixf(copy.data()));
     if (OutsideBeginEndOnly()) return;
     CurrentStack().back() = copy;
@@ -106,8 +111,7 @@ void LoadMatrixf(const GLfloat* m) {
 }
 
 void MultMatrixf(const GLfloat* m) {
-    Mat4 copy;
-    std::memcpy(copy.data(), m, sizeof copy);
+    const Mat4 copy = Copied(m);
     GL_EMULATION_RECORD(MultMatrixf(copy.data()));
     if (OutsideBeginEndOnly()) return;
     MultiplyCurrent(copy);

@@ -228,11 +228,7 @@ void PixelStorei(GLenum pname, GLint param) {
 }
 
 void GenTextures(GLsizei n, GLuint* names) {
-    if (OutsideBeginEndOnly()) return;
-    if (n < 0) {
-        SetError(GL_INVALID_VALUE);
-        return;
-    }
+    if (OutsideBeginEndOnly() || !CountValid(n)) return;
     GlEmulationState& g = g_glEmulation;
     for (GLsizei i = 0; i < n; ++i) {
         while (g.textures.count(g.nextTexture))
@@ -242,11 +238,7 @@ void GenTextures(GLsizei n, GLuint* names) {
 }
 
 void DeleteTextures(GLsizei n, const GLuint* names) {
-    if (OutsideBeginEndOnly()) return;
-    if (n < 0) {
-        SetError(GL_INVALID_VALUE);
-        return;
-    }
+    if (OutsideBeginEndOnly() || !CountValid(n)) return;
     GlEmulationState& g = g_glEmulation;
     for (GLsizei i = 0; i < n; ++i) {
         // The default texture cannot be deleted.

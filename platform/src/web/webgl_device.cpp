@@ -22,19 +22,23 @@ namespace {
 
 namespace emu = gl_emulation;
 
-constexpr const char* VertexShader = R"(
+// What the vertex shader hands the fragment shader, the same text in both.
+constexpr const char* Varyings = R"(
 precision highp float;
+varying vec4 v_front;
+#if TWO_SIDE
+varying vec4 v_back;
+#endif
+varying vec4 v_tex;
+)";
+
+constexpr const char* VertexShader = R"(
 attribute vec4 a_eye;
 attribute vec4 a_front;
 attribute vec4 a_back;
 attribute vec4 a_tex;
 uniform mat4 u_projection;
 uniform float u_pointSize;
-varying vec4 v_front;
-#if TWO_SIDE
-varying vec4 v_back;
-#endif
-varying vec4 v_tex;
 
 void main() {
     gl_Position = u_projection * a_eye;
@@ -50,14 +54,8 @@ void main() {
 // TEX_ENV: 0 modulate, 1 replace, 2 decal. ALPHA_FUNC: 0 always, 1 never, 2 less,
 // 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal.
 constexpr const char* FragmentShader = R"(
-precision highp float;
 uniform sampler2D u_sampler;
 uniform float u_alphaRef;
-varying vec4 v_front;
-#if TWO_SIDE
-varying vec4 v_back;
-#endif
-varying vec4 v_tex;
 
 void main() {
 #if TWO_SIDE
@@ -122,10 +120,11 @@ void main() {
 
 enum Attribute : GLuint { AttrEye, AttrFront, AttrBack, AttrTex };
 
-GLuint CompileShader(GLenum type, const char* source, const std::string& defines) {
+GLuint CompileShader(GLenum type, const char* source, const std::string& defines,
+                     const char* shared) {
     const GLuint s = emscripten_glCreateShader(type);
-    const char* parts[] = {defines.c_str(), source};
-    emscripten_glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {defines.c_str(), shared, source};
+    emscripten_glShaderSource(s, 3, parts, nullptr);
     emscripten_glCompileShader(s);
     GLint ok = 0;
     emscripten_glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -137,12 +136,13 @@ GLuint CompileShader(GLenum type, const char* source, const std::string& defines
     return s;
 }
 
+// The shaders, each after the defines and what both share.
 GLuint LinkProgram(const char* vs, const char* fs,
                    std::initializer_list<std::pair<GLuint, const char*>> attributes,
-                   const std::string& defines = "") {
+                   const std::string& defines = "", const char* shared = "") {
     const GLuint p = emscripten_glCreateProgram();
-    emscripten_glAttachShader(p, CompileShader(GL_VERTEX_SHADER, vs, defines));
-    emscripten_glAttachShader(p, CompileShader(GL_FRAGMENT_SHADER, fs, defines));
+    emscripten_glAttachShader(p, CompileShader(GL_VERTEX_SHADER, vs, defines, shared));
+    emscripten_glAttachShader(p, CompileShader(GL_FRAGMENT_SHADER, fs, defines, shared));
     for (const auto& [index, name] : attributes)
         emscripten_glBindAttribLocation(p, index, name);
     emscripten_glLinkProgram(p);
@@ -212,7 +212,7 @@ const WebGlProgram& ProgramFor(const emu::DrawCommand& draw) {
     p.id = LinkProgram(
         VertexShader, FragmentShader,
         {{AttrEye, "a_eye"}, {AttrFront, "a_front"}, {AttrBack, "a_back"}, {AttrTex, "a_tex"}},
-        defines);
+        defines, Varyings);
     p.projection = emscripten_glGetUniformLocation(p.id, "u_projection");
     p.pointSize = emscripten_glGetUniformLocation(p.id, "u_pointSize");
     p.alphaRef = emscripten_glGetUniformLocation(p.id, "u_alphaRef");
