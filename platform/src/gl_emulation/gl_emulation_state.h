@@ -104,7 +104,7 @@ struct GlEmulationState {
     GLuint boundTexture = 0;
     GLuint nextTexture = 1;
 
-    // Per-fragment and frame state (primitives.cpp).
+    // Per-fragment and frame state (fragments.cpp; the switches in capabilities.cpp).
     bool alphaTest = false;
     GLenum alphaFunc = GL_ALWAYS;
     float alphaRef = 0;

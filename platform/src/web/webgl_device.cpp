@@ -427,7 +427,7 @@ void ReadPixels(int x, int y, int width, int height, int packAlignment, void* pi
     emscripten_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
-unsigned DeviceError() {
+GLenum DeviceError() {
     return emscripten_webgl_get_current_context() != 0 ? emscripten_glGetError() : GL_NO_ERROR;
 }
 

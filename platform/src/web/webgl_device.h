@@ -30,7 +30,7 @@ void SubmitQueued();
 // Pixels of the frame, rows as far apart as the pack alignment says.
 void ReadPixels(int x, int y, int width, int height, int packAlignment, void* pixels);
 // WebGL's own error, GL_NO_ERROR when there is none.
-unsigned DeviceError();
+GLenum DeviceError();
 // Draws what is queued, then copies the frame to the canvas with alpha 1 (the desktop shows
 // its window opaque whatever the frame's alpha holds).
 void PresentFrame();
