@@ -9,7 +9,15 @@
 //   last_error_state.h     the last error and its reason
 //   system_info_state.h    the system colour brushes
 //   sdl/sdl_state.h        the SDL backend's own: video start-up, held keys, display caches
-// The records' single definitions and the reset are in platform_state.cpp.
+//   web/backend_web.cpp    the web backend's own (g_web): the page's windows, input, the
+//                          WebGL context
+//   gl_emulation/gl_emulation_state.h  the web's OpenGL 1.x (g_glEmulation): matrices,
+//                          lights, materials, textures, display lists, the GL error, the
+//                          commands queued for the device
+//   web/webgl_device_state.h  the WebGL objects made from those (g_webglDevice)
+// The shared records' single definitions and the reset are in platform_state.cpp; the
+// backends define their own, and each backend's reset (ResetBackend) returns them to
+// their start, the web's GL included.
 #pragma once
 
 #include "lumora/export.h"

@@ -1,145 +1,139 @@
-// The web's own OpenGL 1.x where it needs no WebGL context (in Node): matrices as GL and
-// GLU define them, read back with glGetFloatv; display lists replaying what they recorded;
-// and calls outside the implemented set reported, never drawn as something else.
+// The web's OpenGL 1.x where it needs WebGL, in a page of Chromium: the device draws each
+// batch with its own state, picks the back colour of back faces, keeps textures in the
+// order they were given, and the web's reset starts GL afresh. What GL does without a
+// device is tested on the desktop (tests/gl_emulation).
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "../../platform/src/platform_state.h"
+#include "gl_test_window.h"
 
 namespace {
 
-using Matrix = std::array<float, 16>;
+constexpr int Size = 64;
 
-Matrix Current(GLenum which = GL_MODELVIEW_MATRIX) {
-    Matrix m{};
-    glGetFloatv(which, m.data());
-    return m;
-}
-
-void ExpectNear(const Matrix& got, const Matrix& want) {
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-5f) << "element " << i;
-}
-
-class WebGl : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        while (glGetError() != GL_NO_ERROR) {}
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-};
-
-TEST_F(WebGl, MatricesComposeAsGlDefinesThem) {
-    // Column-major, each call multiplying on the right.
-    glTranslatef(1, 2, 3);
-    glRotatef(90, 0, 0, 2); // the axis need not be of unit length
-    glScalef(2, 3, 4);
-    ExpectNear(Current(), {0, 2, 0, 0, -3, 0, 0, 0, 0, 0, 4, 0, 1, 2, 3, 1});
-
-    glPushMatrix();
-    glLoadIdentity();
-    ExpectNear(Current(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-    glPopMatrix();
-    EXPECT_EQ(Current()[12], 1.0f);
-
-    // Popping the last matrix is an error that leaves it.
-    glPopMatrix();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_STACK_UNDERFLOW));
-    EXPECT_EQ(Current()[12], 1.0f);
-}
-
-TEST_F(WebGl, PerspectiveAndOrthoAreGlusAndGls) {
+// A window-sized picture: one unit per pixel, the origin at the centre.
+void PixelProjection() {
+    glViewport(0, 0, Size, Size);
     glMatrixMode(GL_PROJECTION);
-    gluPerspective(45.0, 4.0 / 3.0, 0.1, 100.0);
-    const float f = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f);
-    ExpectNear(Current(GL_PROJECTION_MATRIX),
-               {f * 0.75f, 0, 0, 0, 0, f, 0, 0, 0, 0, -100.1f / 99.9f, -1, 0, 0,
-                -2 * 100.0f * 0.1f / 99.9f, 0});
     glLoadIdentity();
-    glOrtho(-2, 2, -1.5, 1.5, -2, 2);
-    ExpectNear(Current(GL_PROJECTION_MATRIX),
-               {0.5f, 0, 0, 0, 0, 1 / 1.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1});
-    // The model-view matrix was not touched.
-    ExpectNear(Current(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    glOrtho(-Size / 2, Size / 2, -Size / 2, Size / 2, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
-TEST_F(WebGl, DisplayListsReplayWhatTheyRecorded) {
-    const GLuint list = glGenLists(2);
-    ASSERT_NE(list, 0u);
-    EXPECT_TRUE(glIsList(list + 1));
+// A rectangle, counter-clockwise (front-facing) unless turned.
+void Rect(float x0, float y0, float x1, float y1, bool clockwise = false) {
+    glBegin(GL_QUADS);
+    if (clockwise) std::swap(y0, y1);
+    glTexCoord2f(0, 0);
+    glVertex3f(x0, y0, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(x1, y0, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(x1, y1, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(x0, y1, 0);
+    glEnd();
+}
 
-    // GL_COMPILE records without running; the list runs what it holds, each time.
-    glNewList(list, GL_COMPILE);
-    glTranslatef(1, 0, 0);
-    glColor4f(0.25f, 0.5f, 0.75f, 1);
-    glEndList();
-    EXPECT_EQ(Current()[12], 0.0f);
-    glCallList(list);
-    glCallList(list);
-    EXPECT_EQ(Current()[12], 2.0f);
-    float colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(colour[2], 0.75f);
+// The four quarters' pixels: top-left, top-right, bottom-left, bottom-right.
+std::array<uint32_t, 4> Quarters(const test_support::GlTestWindow& gl) {
+    return {gl.PixelAt(16, 16), gl.PixelAt(48, 16), gl.PixelAt(16, 48), gl.PixelAt(48, 48)};
+}
 
-    // GL_COMPILE_AND_EXECUTE runs as it records; a list called inside another is recorded
-    // as the call, not as its contents.
-    glLoadIdentity();
-    glNewList(list + 1, GL_COMPILE_AND_EXECUTE);
-    glCallList(list);
-    glEndList();
-    EXPECT_EQ(Current()[12], 1.0f);
-    glCallList(list + 1);
-    EXPECT_EQ(Current()[12], 2.0f);
+TEST(WebGl, BatchesAreDrawnWithTheirOwnState) {
+    test_support::GlTestWindow gl(Size, Size);
+    PixelProjection();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 0, 0);
+    Rect(-32, -32, 0, 32); // the left half red
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor3f(0, 1, 0);
+    Rect(-32, 0, 32, 32); // green added to the top half
+    glDisable(GL_BLEND);
+    // Discarded by the alpha test: nothing changes.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glColor4f(1, 1, 1, 0.25f);
+    Rect(-32, -32, 32, 32);
+    EXPECT_EQ(Quarters(gl),
+              (std::array<uint32_t, 4>{0xFFFF00FFu, 0x00FFFFFFu, 0xFF0000FFu, 0x0000FFFFu}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
-    // A list within a list being made is an error.
-    glNewList(list, GL_COMPILE);
-    glNewList(list + 1, GL_COMPILE);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
-    glEndList();
-    glDeleteLists(list, 2);
+TEST(WebGl, BackFacesShowTheBackColour) {
+    test_support::GlTestWindow gl(Size, Size);
+    PixelProjection();
+    glEnable(GL_LIGHTING);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    const float none[] = {0, 0, 0, 1}, red[] = {1, 0, 0, 1}, green[] = {0, 1, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glMaterialfv(GL_FRONT, GL_EMISSION, red);
+    glMaterialfv(GL_BACK, GL_EMISSION, green);
+    Rect(-32, -32, 0, 32);
+    Rect(0, -32, 32, 32, true);
+    const auto q = Quarters(gl);
+    EXPECT_EQ(q[0], 0xFF0000FFu) << "front";
+    EXPECT_EQ(q[1], 0x00FF00FFu) << "back";
+}
+
+TEST(WebGl, TexturesTakeTheirImagesInTheOrderGiven) {
+    test_support::GlTestWindow gl(Size, Size);
+    PixelProjection();
+    const uint8_t red[] = {255, 0, 0, 255}, green[] = {0, 255, 0, 128};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    Rect(-32, 0, 0, 32);
+    // A new image before the frame is read: what was drawn keeps the old one.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    Rect(0, 0, 32, 32);
+    // An incomplete texture (mipmaps asked for, only level 0 given, 2 x 2) is as if
+    // texturing were off.
+    const uint8_t greens[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, greens);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glColor3f(0, 0, 1);
+    Rect(-32, -32, 0, 0);
+    // Deleted, its name binds GL's default texture, which has no image.
+    glDeleteTextures(1, &name);
+    glColor3f(1, 1, 0);
+    Rect(0, -32, 32, 0);
+    EXPECT_EQ(Quarters(gl),
+              (std::array<uint32_t, 4>{0xFF0000FFu, 0x00FF0080u, 0x0000FFFFu, 0xFFFF00FFu}));
+}
+
+TEST(WebGl, TheResetStartsGlAfresh) {
+    test_support::GlTestWindow gl(Size, Size);
+    GLint bits = 0;
+    glGetIntegerv(GL_RED_BITS, &bits);
+    EXPECT_EQ(bits, 8) << "the frame's format, as the device made it";
+    glEnable(GL_LIGHTING);
+    const GLuint list = glGenLists(1);
+    glPopMatrix();
+    // The layer's reset takes the context, the error and everything GL held.
+    platform::ResetPlatformState();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsList(list));
-}
-
-TEST_F(WebGl, PixelStoreIsKeptAndChecked) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint alignment = 0;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    EXPECT_EQ(alignment, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 3);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    EXPECT_EQ(alignment, 1);
-}
-
-// What is not implemented is an error, not a quiet no-op or a different picture; each
-// says so on standard error, the browser's console (CTest's web.gl_messages checks the
-// words), and a debug build stops there instead.
-TEST_F(WebGl, UnsupportedCallsAreReported) {
-    const struct {
-        const char* what;
-        void (*call)();
-    } cases[] = {
-        {"fog", [] { glEnable(GL_FOG); }},
-        {"flat shading", [] { glShadeModel(GL_FLAT); }},
-        {"blend texture environment",
-         [] { glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_BLEND)); }},
-        {"a 1D texture", [] { glBindTexture(GL_TEXTURE_1D, 1); }},
-        {"the colour matrix stack", [] { glMatrixMode(GL_COLOR); }},
-        {"unknown state",
-         [] {
-             GLint v;
-             glGetIntegerv(GL_FOG_MODE, &v);
-         }},
-    };
-    for (const auto& c : cases) {
-        c.call();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << c.what;
-    }
+    glGetIntegerv(GL_RED_BITS, &bits);
+    EXPECT_EQ(bits, 0);
+    // Even with no context, an error is GL's until the reset.
+    glPopMatrix();
+    platform::ResetPlatformState();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

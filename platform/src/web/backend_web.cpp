@@ -18,8 +18,9 @@
 #include "../backend_sdl_bmp.h"
 #include "../backend_sdl_ttf.h"
 #include "../key_characters.h"
+#include "../gl_emulation/gl_emulation.h"
 #include "lumora/platform/win_types.h"
-#include "webgl.h"
+#include "webgl_device.h"
 
 // The JavaScript inside EM_JS is not C++ for the formatter.
 // clang-format off
@@ -207,7 +208,7 @@ struct CssCursor {
 
 // Everything the web backend holds. Written by the seam's functions and the browser's
 // event callbacks; the page itself holds the elements. ResetBackend drops what belongs to
-// the program's input.
+// the program (its input, the last error) and returns GL to its start.
 struct WebState {
     bool started = false;
     std::string lastError;
@@ -746,6 +747,8 @@ void* CreateGlContext(uint32_t windowId, const GlAttributes&) {
 
 bool MakeGlCurrent(uint32_t windowId, void* context) {
     if (!context) {
+        // What was drawn reaches the frame before the context is let go.
+        web::SubmitQueued();
         emscripten_webgl_make_context_current(0);
         g_web.contextCurrent = false;
         return true;
@@ -766,7 +769,9 @@ void DeleteGlContext(void* context) {
         static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context));
     if (!h || h != g_web.context) return;
     emscripten_webgl_destroy_context(h);
-    web::ResetGl();
+    // Its objects went with it, and GL starts afresh in the next context.
+    web::ResetDevice();
+    gl_emulation::Reset();
     g_web.context = 0;
     g_web.contextCurrent = false;
 }
@@ -863,11 +868,17 @@ bool PresentPicture(uint32_t id, const uint32_t* pixels, int width, int height) 
 }
 
 void ResetBackend() {
+    g_web.lastError.clear();
     g_web.queue.clear();
     g_web.buttons = 0;
     g_web.dragOwner = NoWindow;
     g_web.captured = false;
     g_web.pointerIn = NoWindow;
+    g_web.lastX = g_web.lastY = 0;
+    g_web.shift = g_web.ctrl = g_web.alt = g_web.caps = false;
+    // GL as at start, its last error included, whether or not a context was made.
+    web::ResetDevice();
+    gl_emulation::Reset();
 }
 
 void ShowAndFocus(uint32_t id) {

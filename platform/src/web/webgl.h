@@ -1,5 +1,6 @@
 // The browser's WebGL 1 functions under emscripten's second names (emscripten_gl*): the
-// plain gl* names belong to our own OpenGL 1.x, which draws through these.
+// plain gl* names belong to our own OpenGL 1.x (gl_entry_points.cpp), whose batches the
+// WebGL device (webgl_device.cpp) draws through these.
 #pragma once
 
 #include <GL/gl.h>
@@ -102,17 +103,3 @@ void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLb
                                       GLsizei stride, const void* pointer);
 void emscripten_glViewport(GLint x, GLint y, GLsizei w, GLsizei h);
 }
-
-namespace platform::web {
-
-// The frame the program draws into: an offscreen RGBA colour buffer with depth and
-// stencil, as the desktop's window has, shown opaque on the canvas at each swap.
-// Made once a context is current; size follows the canvas.
-void PrepareFrame(int width, int height);
-// Copies the frame to the canvas with alpha 1 (the desktop shows its window opaque
-// whatever the frame's alpha holds), then rebinds the frame for the next one.
-void PresentFrame();
-// Forgets every GL object: the context they belonged to is gone.
-void ResetGl();
-
-} // namespace platform::web
