@@ -54,9 +54,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ../libraries${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# The loader's cache is brought up to date by dpkg's ldconfig trigger.
+# The loader's cache is brought up to date by dpkg's ldconfig trigger, and by nothing else:
+# the ldconfig calls CPack puts into maintainer scripts are taken out after it made them.
 file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
 set(CPACK_DEBIAN_LIBRARIES_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/triggers)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/ldconfig-trigger-only.cmake)
+# The pkg-config files of a Debian package name its prefix (see the script).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/absolute-pkg-config.cmake)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_PROGRAMS_DEPENDS libraries)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS libraries)
@@ -89,8 +93,8 @@ textures in numbered slots, and image buttons shaped by their pictures. Its
 games module, Zeph_Games, seeds and draws particle clouds.
 .
 This package holds the headers, the CMake package (find_package(Lumora)),
-the pkg-config files, the guide pages and, when it was built, the HTML
-reference.")
+the pkg-config files, the guide pages, two example programs and, when it
+was built, the HTML reference.")
 set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
   "interactive OpenGL demo of procedurally generated clouds
 The cloud demo draws three seeded layers of particle clouds over an orange
