@@ -55,8 +55,8 @@ class ErrorHandlers : public TgaReader {
 
 TEST_F(ErrorHandlers, TheHandlersAnswerDecidesWhetherTheBoxIsShown) {
     // A raw 2 x 2 file of 24 bits whose pixel data stops one byte short.
-    const std::string cutShort = Write({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0,
-                                        7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+    const std::string cutShort = Write(
+        {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
     struct Case {
         const char* name;
         ErrorHandler handler;
