@@ -454,6 +454,20 @@ void ReportBoxes() {
     });
 }
 
+// No display at all, and no responder: a box cannot be shown and says so on standard error.
+void WithoutAnyDisplay() {
+    hooks::SetMessageBoxResponder(nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+// The second window's class cannot be registered: it already is.
+void CreateTwoWindows() {
+    CreateOGLWindow("uno", 100, 100, 32, false);
+    CreateOGLWindow("due", 100, 100, 32, false);
+}
+
 TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithOne) {
     // GL drivers start threads; a re-executed child is the safe way to die here.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -467,8 +481,7 @@ TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithOne) {
     EXPECT_EXIT(
         {
             ReportBoxes();
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
         ::testing::ExitedWithCode(1),
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]");
@@ -499,8 +512,7 @@ TEST(ThrowErrorDeathTest, TheSystemsReasonFollowsTheMessage) {
     EXPECT_EXIT(
         {
             ReportBoxes();
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
         ::testing::ExitedWithCode(1),
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
@@ -529,10 +541,7 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
         "Reason: No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\n$";
     EXPECT_EXIT(
         {
-            hooks::SetMessageBoxResponder(nullptr);
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            WithoutAnyDisplay();
             EXPECT_EQ(SetErrorCallback(WriteReportedError), nullptr);
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
@@ -540,10 +549,7 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
     // The same without a callback: only the system's lines, the reason once.
     EXPECT_EXIT(
         {
-            hooks::SetMessageBoxResponder(nullptr);
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            WithoutAnyDisplay();
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
         ::testing::ExitedWithCode(1),
@@ -555,8 +561,7 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
         {
             ReportBoxes();
             SetErrorCallback(WriteReportedError);
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
         ::testing::ExitedWithCode(1),
         "^\\[callback 2\\|Error\\|Errore di registro per la rispettiva applicazione!\\|"
@@ -579,10 +584,7 @@ TEST(ThrowErrorDeathTest, AHandlerThatReportsTheFailureReplacesBoxAndReasonNotTh
     // error (as above); with it only the handler's own report does, after the callback.
     EXPECT_EXIT(
         {
-            hooks::SetMessageBoxResponder(nullptr);
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            WithoutAnyDisplay();
             SetErrorCallback(WriteReportedError);
             EXPECT_EQ(SetErrorHandler(ReportItself), nullptr);
             CreateOGLWindow("tre", 100, 100, 32, false);
@@ -597,8 +599,7 @@ TEST(ThrowErrorDeathTest, AHandlerThatReportsTheFailureReplacesBoxAndReasonNotTh
         {
             ReportBoxes();
             SetErrorHandler(ReportItself);
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
         ::testing::ExitedWithCode(1),
         "^\\[handler 2\\|Error\\|Errore di registro per la rispettiva applicazione!\\|"
