@@ -9,7 +9,10 @@
 # file, the installed demo started by its `clouds` launcher from /tmp under Xvfb (textured
 # clouds), and a small program built against the installed package with find_package and
 # with pkg-config, run on SDL's offscreen driver. The packages are removed again at the end.
-# Needs root (apt-get).
+# Last, a fresh root of this machine's release (mmdebstrap) where only liblumora1 and
+# liblumora-dev are installed, with a compiler, CMake and pkg-config: programs built there
+# with find_package(Lumora) and with pkg-config, the Linux guide's among them, must run
+# (tests/install/dev_only_programs.sh). Needs root (apt-get, mmdebstrap).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -74,6 +77,20 @@ done
 grep -q '^\./usr/share/man/man1/clouds\.1\.gz$' "$work/lumora.txt" || fail "lumora holds no manual page of clouds"
 grep -q '^\./usr/share/doc/lumora/html/index\.html$' "$work/liblumora-dev.txt" ||
   fail "liblumora-dev holds no HTML reference"
+for f in usr/share/doc/lumora/examples/minimal_window/CMakeLists.txt \
+         usr/share/doc/lumora/examples/cloud_shapes/main.cpp usr/share/doc/lumora/guide/linux.md; do
+  grep -qx "\./$f" "$work/liblumora-dev.txt" || fail "liblumora-dev holds no /$f"
+done
+grep -q '/cmake/Lumora/cloud_sprites/make_cloud_sprites\.cpp$' "$work/liblumora-dev.txt" ||
+  fail "liblumora-dev holds no sources of the sprite sheet's generator"
+# The loader's cache is kept by dpkg's ldconfig trigger alone: no maintainer script calls it.
+dpkg-deb --ctrl-tarfile "${debs[0]}" | tar -t >"$work/liblumora1-control.txt"
+grep -qx './triggers' "$work/liblumora1-control.txt" || fail "liblumora1 activates no ldconfig trigger"
+dpkg-deb -I "${debs[0]}" triggers | grep -qx 'activate-noawait ldconfig' ||
+  fail "liblumora1's trigger is not the ldconfig one"
+if grep -E '^\./(postinst|postrm|preinst|prerm)$' "$work/liblumora1-control.txt"; then
+  fail "liblumora1 has maintainer scripts besides its ldconfig trigger"
+fi
 
 log "lintian"
 lintian --display-level '>=warning' "${debs[@]}" >"$work/lintian.txt" 2>&1 || true
@@ -144,5 +161,35 @@ g++ -std=c++20 -DLUMORA_SPRITE_SHEET="\"$(pkg-config --variable=lumoradatadir lu
   tests/install/consumer/consumer.cpp -o "$work/consumer_pc" $(pkg-config --cflags --libs lumora zeph_games) ||
   fail "the pkg-config consumer did not build"
 "$work/consumer_pc" || fail "the pkg-config consumer failed"
+pcflags=$(pkg-config --cflags --libs lumora zeph_games)
+case "$pcflags" in
+*/../* | *..) fail "pkg-config's flags go up and down folders: $pcflags" ;;
+esac
 
-log "PASS: packages made, lintian without errors, installed with apt and used"
+# ---- the development files alone, on a fresh machine -----------------------------------------
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$suite" ] || fail "/etc/os-release names no release"
+sources=()
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && grep -q '^[^#[:space:]]' "$f" && sources+=("$f")
+done
+[ ${#sources[@]} -ne 0 ] || fail "no apt sources to make a fresh root from"
+log "liblumora1 and liblumora-dev alone, in a fresh $suite root (mmdebstrap)"
+dev=$work/dev-only
+mkdir -p "$dev"
+cp "${debs[0]}" "${debs[1]}" "$dev/"
+cp -r tests/install/consumer docs/linux.md tests/install/guide_files.sh tests/install/run_and_end.sh \
+  tests/install/dev_only_programs.sh "$dev/"
+# The root goes when mmdebstrap is done (its target is /dev/null); what matters is what the
+# hooks did inside it.
+mmdebstrap --quiet --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
+  --customize-hook="copy-in $dev /tmp" \
+  --customize-hook='chroot "$1" sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/dev-only/*.deb g++ make cmake pkg-config >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }"' \
+  --customize-hook='chroot "$1" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 bash /tmp/dev-only/dev_only_programs.sh' \
+  "$suite" /dev/null "${sources[@]}" >"$work/dev-only.log" 2>&1 ||
+  { cat "$work/dev-only.log" >&2; fail "the development files alone on a fresh $suite root"; }
+grep '^dev-only:' "$work/dev-only.log"
+
+log "PASS: packages made, lintian without errors, installed with apt and used; the development" \
+  "files alone used on a fresh root"
+

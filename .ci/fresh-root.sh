@@ -231,7 +231,8 @@ step_done "run-tests.sh"
 # a short reason to `failed` when it fails, so that the others still run.
 checks_inside_root() {
   local status
-  # The Linux packages: made from this root's build, installed with apt, used from /tmp.
+  # The Linux packages: made from this root's build, installed with apt, used from /tmp;
+  # then the development files alone in a root of their own, made from within this one.
   log "run: .ci/check-packages.sh"
   set +e
   run_inside "$logs/check-packages.log" 'bash .ci/check-packages.sh'

@@ -62,6 +62,12 @@ function(lumora_add_library target)
       target_link_options(${target} PRIVATE LINKER:--version-script=${script})
       set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
     endif()
+    # A DLL exports every routine of its own, but none of the runtime archives linked into
+    # it: two DLLs would otherwise both offer libgcc's, and a program could not link them.
+    if(WIN32)
+      target_link_options(${target} PRIVATE
+        LINKER:--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a)
+    endif()
     # Every library names the C library, even one that calls nothing of it directly
     # (zeph_games calls only GL, libm and lumora), as distributions require of libraries.
     if(NOT WIN32 AND NOT APPLE)
@@ -74,6 +80,12 @@ function(lumora_add_library target)
     endif()
   endif()
   lumora_warnings(${target})
+  # Which kind a program of the installed package uses, where both kinds are installed.
+  if(BUILD_SHARED_LIBS)
+    target_compile_definitions(${target} INTERFACE $<INSTALL_INTERFACE:LUMORA_SHARED_LIBS=1>)
+  else()
+    target_compile_definitions(${target} INTERFACE $<INSTALL_INTERFACE:LUMORA_SHARED_LIBS=0>)
+  endif()
   if(NOT LUMORA_INSTALL)
     return()
   endif()

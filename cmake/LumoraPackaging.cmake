@@ -1,6 +1,8 @@
 # What cpack makes from an installed build.
 # - Windows: a zip of the demo and the image-button example with their data files, the
-#   license and the README, ready to run from the folder it unpacks to.
+#   license and the README, ready to run from the folder it unpacks to; and beside them what
+#   building programs of one's own needs: the headers, the libraries both static and as DLLs
+#   (made by a second build of the libraries alone, below), and the CMake package.
 # - Linux: a .tar.gz of everything installed (relocatable: the programs find the libraries
 #   and the data relative to themselves), and Debian packages split as Debian does it: the
 #   shared libraries (liblumora1), what building against them needs (liblumora-dev) and the
@@ -15,11 +17,29 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 
 if(WIN32)
+  # The libraries as DLLs: the same sources configured once more with shared libraries and
+  # nothing else, built with this build, and installed with it (so into the zip too).
+  if(NOT BUILD_SHARED_LIBS)
+    set(LUMORA_DLL_BUILD_DIR ${PROJECT_BINARY_DIR}/dlls)
+    ExternalProject_Add(lumora_dlls
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${LUMORA_DLL_BUILD_DIR}
+      CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+                 -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+                 -DCMAKE_INSTALL_PREFIX=${CMAKE_INSTALL_PREFIX}
+                 -DBUILD_SHARED_LIBS=ON
+                 -DLUMORA_BUILD_DEMO=OFF -DLUMORA_BUILD_TOOLS=OFF -DLUMORA_BUILD_EXAMPLES=OFF
+                 -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCHMARKS=OFF
+                 -DLUMORA_BUILD_FUZZERS=OFF -DLUMORA_BUILD_DOCS=OFF
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON)
+    install(SCRIPT ${LUMORA_DLL_BUILD_DIR}/cmake_install.cmake ALL_COMPONENTS)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME lumora-clouds)
   set(CPACK_SYSTEM_NAME windows-x64)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL programs)
+  set(CPACK_COMPONENTS_ALL programs libraries development)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   include(CPack)
@@ -54,9 +74,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ../libraries${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# The loader's cache is brought up to date by dpkg's ldconfig trigger.
+# The loader's cache is brought up to date by dpkg's ldconfig trigger, and by nothing else:
+# the ldconfig calls CPack puts into maintainer scripts are taken out after it made them.
 file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
 set(CPACK_DEBIAN_LIBRARIES_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/triggers)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/ldconfig-trigger-only.cmake)
+# The pkg-config files of a Debian package name its prefix (see the script).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/absolute-pkg-config.cmake)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_PROGRAMS_DEPENDS libraries)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS libraries)
@@ -89,8 +113,8 @@ textures in numbered slots, and image buttons shaped by their pictures. Its
 games module, Zeph_Games, seeds and draws particle clouds.
 .
 This package holds the headers, the CMake package (find_package(Lumora)),
-the pkg-config files, the guide pages and, when it was built, the HTML
-reference.")
+the pkg-config files, the guide pages, two example programs and, when it
+was built, the HTML reference.")
 set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
   "interactive OpenGL demo of procedurally generated clouds
 The cloud demo draws three seeded layers of particle clouds over an orange

@@ -8,7 +8,9 @@
 #   install-deps.sh --web      that, and the web build's: emscripten, Chromium for its tests,
 #                              and npm, which fetches the tests' browser driver (playwright-core)
 #   install-deps.sh --packages that, and what making and checking the Linux packages needs:
-#                              cpack's file and readelf, lintian, AppStream's validator, man
+#                              cpack's file and readelf, lintian, AppStream's validator, man,
+#                              and mmdebstrap for the fresh root the development files are
+#                              tried alone in
 #   --download-only            (with any) only fetch what is missing into apt's cache, to
 #                              install later without waiting on the network (CI's fresh roots)
 set -euo pipefail
@@ -34,7 +36,7 @@ for option in "$@"; do
     # A Node.js from elsewhere (NodeSource) brings its own npm, which Debian's would replace.
     command -v npm >/dev/null || packages+=(nodejs npm)
     ;;
-  --packages) packages+=(file binutils dpkg-dev lintian appstream man-db) ;;
+  --packages) packages+=(file binutils dpkg-dev lintian appstream man-db mmdebstrap) ;;
   --download-only) apt_options+=(--download-only) ;;
   *)
     echo "usage: install-deps.sh [--windows | --web | --packages] [--download-only]" >&2

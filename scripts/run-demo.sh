@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and starts the cloud demo. Without a display the demo cannot open its window (it
-# says so and ends); the offscreen renderer then draws the demo's pictures instead.
+# says so and ends with exit code 1); the offscreen renderer then draws the demo's pictures
+# instead, and the script ends with 0 once they are written.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -15,7 +16,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./clouds
 fi
 
-./clouds
+# It says why it cannot start, and ends with exit code 1 as a failed start does.
+./clouds || echo "(the demo ended with exit code $?)"
 out="$root/build/pictures"
 mkdir -p "$out"
 echo "No display: rendering the demo's scene offscreen instead."

@@ -1,5 +1,6 @@
-// Every error the library reports passes here: the program's callback sees it first, then
-// the system's box shows it, then its reason goes to standard error.
+// Every error the library reports passes here: the program's callback sees it first and its
+// handler may report it itself; otherwise the system's box shows it, then its reason goes
+// to standard error.
 #include "error_sink.h"
 
 #include <cstdio>
@@ -11,13 +12,50 @@ namespace Lumora {
 
 namespace {
 
-ErrorCallback g_errorCallback = nullptr; // the program's callback, or none; SetErrorCallback
+// The error sink's state.
+struct ErrorSinkState {
+    ErrorCallback callback = nullptr; // the program's callback, or none; SetErrorCallback
+    ErrorHandler handler = nullptr;   // the program's handler, or none; SetErrorHandler
+    bool fatalBoxOpen = false;        // a start-up failure's box is up; ReportFatalError
+    bool exitWatched = false;         // EndFatalBoxAsFailure is registered; ReportFatalError
+};
+ErrorSinkState g_errorSink;
+
+// The program's callback, then its handler; true when the handler reported the failure.
+bool TellProgram(ErrorCode code, const char* text, const char* caption, const std::string& reason) {
+    if (g_errorSink.callback) g_errorSink.callback(code, text, caption, reason.c_str());
+    return g_errorSink.handler && g_errorSink.handler(code, text, caption, reason.c_str());
+}
+
+// A box taken down from outside (Ctrl+C, the session ending) ends the program at once with
+// exit code 0, as its frame loop would end; when that box reports a failed start-up, the
+// end is still a failure's.
+void EndFatalBoxAsFailure() {
+    if (g_errorSink.fatalBoxOpen) std::_Exit(1);
+}
+
+// The system's own report: the box, then the reason on standard error.
+void ShowReport(const char* text, const char* caption, const std::string& reason) {
+    using namespace platform;
+    const int answer = MessageBoxA(0, text, caption, MB_OK);
+    if (reason.empty()) return;
+    // A box that could not be shown has written its text and why there was no box; when
+    // that is this very failure's reason (no display at all), saying it again adds nothing.
+    if (answer == 0 && LastFailure() == reason) return;
+    std::fprintf(stderr, "Reason: %s\n", reason.c_str());
+}
 
 } // namespace
 
 ErrorCallback SetErrorCallback(ErrorCallback Callback) {
-    const ErrorCallback previous = g_errorCallback;
-    g_errorCallback = Callback;
+    const ErrorCallback previous = g_errorSink.callback;
+    g_errorSink.callback = Callback;
+    return previous;
+}
+
+ErrorHandler SetErrorHandler(ErrorHandler Handler) {
+    const ErrorHandler previous = g_errorSink.handler;
+    g_errorSink.handler = Handler;
     return previous;
 }
 
@@ -34,21 +72,26 @@ std::string LastFailure() {
 }
 
 void ReportError(ErrorCode code, const char* text, const char* caption, const std::string& reason) {
-    using namespace platform;
-    if (g_errorCallback) g_errorCallback(code, text, caption, reason.c_str());
-    const int answer = MessageBoxA(0, text, caption, MB_OK);
-    if (reason.empty()) return;
-    // A box that could not be shown has written its text and why there was no box; when
-    // that is this very failure's reason (no display at all), saying it again adds nothing.
-    if (answer == 0 && LastFailure() == reason) return;
-    std::fprintf(stderr, "Reason: %s\n", reason.c_str());
+    if (!TellProgram(code, text, caption, reason)) ShowReport(text, caption, reason);
+}
+
+void ReportSilentError(ErrorCode code, const char* text, const std::string& reason) {
+    TellProgram(code, text, "", reason);
 }
 
 void ReportFatalError(ErrorCode code, const char* text) {
     // Taken before the box: the box itself may fail too, and would overwrite it.
     const std::string reason = LastFailure();
-    ReportError(code, text, "Error", reason);
-    std::exit(0);
+    if (!TellProgram(code, text, "Error", reason)) {
+        if (!g_errorSink.exitWatched)
+            g_errorSink.exitWatched = std::atexit(EndFatalBoxAsFailure) == 0;
+        g_errorSink.fatalBoxOpen = true;
+        ShowReport(text, "Error", reason);
+        g_errorSink.fatalBoxOpen = false;
+    }
+    // The system ends here with exit code 0, which tells a script or a launcher that all
+    // went well; a program that could not start has failed.
+    std::exit(1);
 }
 
 } // namespace Lumora

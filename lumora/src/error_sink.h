@@ -1,5 +1,6 @@
-// The one way the library reports an error: the program's callback first, then the box the
-// system shows, then the system's reason on standard error.
+// The one way the library reports an error: the program's callback and handler first, then,
+// unless the handler reported it itself, the box the system shows and the system's reason
+// on standard error.
 #pragma once
 
 #include <string>
@@ -8,12 +9,17 @@
 
 namespace Lumora {
 
-// Reports one error and returns once its box has been answered. Reason is the system's
-// words for the failure ("" when it gave none).
+// Reports one error and returns once its box has been answered (or the program's handler
+// has reported it). Reason is the system's words for the failure ("" when it gave none).
 void ReportError(ErrorCode code, const char* text, const char* caption,
                  const std::string& reason = "");
 
-// Reports a start-up failure, then ends the process as the system does: exit code 0.
+// Tells the program's callback and handler of a failure that the system passes over in
+// silence (no box, nothing written).
+void ReportSilentError(ErrorCode code, const char* text, const std::string& reason);
+
+// Reports a start-up failure, then ends the process with exit code 1: a failure is never
+// reported as success, whoever reported it.
 [[noreturn]] void ReportFatalError(ErrorCode code, const char* text);
 
 // The platform's words for its last failure, on one line; "" when nothing failed.

@@ -4,7 +4,10 @@
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "error_sink.h"
+#include "lumora/platform/files.h"
 #include "lumora/textures.h"
 
 namespace Lumora {
@@ -29,11 +32,27 @@ GLint BeginTightUnpack() {
     return previous;
 }
 
+// A missing file is passed over without a box, as the system does; the program's callback
+// still hears of it, with what is there instead.
+void ReportMissingFile(const char* path) {
+    const std::string name = path ? path : "";
+    std::string reason;
+    platform::RawFile probe;
+    if (platform::RawFileOpen(probe, path))
+        platform::RawFileClose(probe); // there after all, a moment too late
+    else
+        reason = (name.empty() ? "(no name)" : name) + ": " + platform::RawFileError(probe);
+    ReportSilentError(ErrorCode::TextureFileMissing, name.c_str(), reason);
+}
+
 } // namespace
 
 void TextureLoadTGAID(const char* TGAFile, int32_t Num) {
     if (Num < 0 || Num >= TEXTURE_SLOTS) return;
-    if (!platform::FileExists(TGAFile)) return;
+    if (!platform::FileExists(TGAFile)) {
+        ReportMissingFile(TGAFile);
+        return;
+    }
     TGATexture& slot = TextureTGA2[Num];
     if (!LoadTGA(slot, TGAFile)) return;
 

@@ -71,7 +71,8 @@ fail() {
 }
 
 # Starts Xvfb on a display it picks itself (so parallel runs never share one) with the given
-# screen size (e.g. 1280x1024), with the fonts and window manager of the variant.
+# screen size (e.g. 1280x1024), with the fonts and window manager of the variant, and any
+# further server arguments in E2E_XVFB_ARGS (such as "-extension GLX").
 start_xvfb() {
   local size="$1" n="" fonts=(-fp built-ins)
   case "$E2E_FONTS" in
@@ -84,7 +85,8 @@ start_xvfb() {
   esac
   # -noreset: the server would otherwise restart, refusing connections for a moment,
   # each time its last client (the readiness check below) goes.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${fonts[@]}" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  # shellcheck disable=SC2086 # E2E_XVFB_ARGS: further arguments, one word each
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${fonts[@]}" ${E2E_XVFB_ARGS:-} 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   for _ in $(seq 1 100); do
     # Only a whole line: a number read while Xvfb writes it could name someone else's display.

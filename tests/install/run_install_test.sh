@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what landed there (headers, libraries
 # and what a shared build exports, programs and their RUNPATHs, the demo's launcher, desktop
-# entry, AppStream file and icons, manual pages, the license, README and guide pages). Then
-# builds the small consumer program against it twice (find_package and pkg-config) and runs
-# both on SDL's offscreen driver, builds the examples against it, and finally builds and runs
-# the consumer with a clean copy of the sources fetched by FetchContent on a machine without
-# GoogleTest or Google Benchmark: it gets its sprite sheet beside it, and installing it
-# installs none of Lumora's files.
+# entry, AppStream file and icons, manual pages, the license, README, guide pages and
+# examples). Then builds the small consumer program against it twice (find_package and
+# pkg-config) and runs both on SDL's offscreen driver; builds the Linux guide page's program
+# the two ways the page shows and runs it, and the Windows guide's program (its key codes
+# spelt as on Windows); builds the examples against it, as installed with
+# the guide; builds the consumer again with the demo's data taken away, as where only the
+# development files are installed (its sprite sheet is then made by the generator installed
+# as sources); and finally builds and runs the consumer with a clean copy of the sources
+# fetched by FetchContent on a machine without GoogleTest or Google Benchmark: it gets its
+# sprite sheet beside it, and installing it installs none of Lumora's files.
 # Usage: run_install_test.sh BUILD_DIR SOURCE_DIR CXX [BUILD_TYPE] [SANITIZERS]
 set -euo pipefail
 
@@ -45,7 +49,9 @@ expect=(
   include/lumora/zeph_games/clouds.h
   bin/clouds libexec/lumora/clouds bin/clouds_render bin/make_cloud_sprites
   share/lumora/CloudsParticles4.tga share/doc/lumora/LICENSE share/doc/lumora/README.md
-  share/doc/lumora/guide/mainpage.md share/applications/lumora-clouds.desktop
+  share/doc/lumora/guide/mainpage.md share/doc/lumora/guide/linux.md
+  share/doc/lumora/examples/minimal_window/CMakeLists.txt
+  share/doc/lumora/examples/cloud_shapes/main.cpp share/applications/lumora-clouds.desktop
 )
 for page in clouds clouds_render make_cloud_sprites; do
   expect+=("share/man/man1/$page.1.gz")
@@ -58,13 +64,15 @@ for f in "${expect[@]}"; do
 done
 if [ -n "$(find "$prefix" -name liblumora.so -print -quit)" ]; then
   shared=1
+  kind=shared
   libs=(liblumora_platform.so.1 liblumora.so.1 libzeph_games.so.1)
 else
   shared=0
+  kind=static
   libs=(liblumora_platform.a liblumora.a libzeph_games.a)
 fi
-for f in "${libs[@]}" lumora.pc zeph_games.pc \
-         LumoraConfig.cmake LumoraConfigVersion.cmake LumoraTargets.cmake; do
+for f in "${libs[@]}" lumora.pc zeph_games.pc LumoraConfig.cmake LumoraConfigVersion.cmake \
+         "LumoraLibraries-$kind.cmake" "LumoraTargets-$kind.cmake" make_cloud_sprites.cpp; do
   [ -n "$(find "$prefix" -name "$f" -print -quit)" ] || fail "not installed: $f"
 done
 libdir="$(dirname "$(find "$prefix" -name "${libs[1]}" -print -quit)")"
@@ -213,16 +221,60 @@ step pkgconfig-build "$cxx" -std=c++20 "${flags[@]}" \
   "$consumer_src/consumer.cpp" -o "$work/consumer_pc" $pcflags
 "$work/consumer_pc" || fail "the consumer built with pkg-config failed"
 
-# 3. The examples build against the installed package as they stand.
+# 3. The Linux guide page's program, as the page builds it: with its CMakeLists.txt, and
+# with the page's pkg-config command line; each runs until it is asked to close.
+guide="$work/guide"
+step guide-files bash "$source_dir/tests/install/guide_files.sh" "$source_dir/docs/linux.md" "$guide"
+step guide-configure cmake -S "$guide" -B "$guide/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_FLAGS="${flags[*]}" \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+step guide-build cmake --build "$guide/build" -j2
+[ -s "$guide/build/CloudsParticles4.tga" ] || fail "the guide's program got no sprite sheet beside it"
+(cd "$guide/build" && step guide-run bash "$source_dir/tests/install/run_and_end.sh" ./hello_clouds)
+if [ "$shared" -eq 1 ]; then
+  guideflags="$(pkg-config --cflags --libs zeph_games lumora) -Wl,-rpath,$libdir"
+else
+  guideflags="$(pkg-config --cflags --libs --static zeph_games lumora)"
+fi
+mkdir -p "$guide/pc"
+# shellcheck disable=SC2086 # pkg-config's output is a list of words
+step guide-pkgconfig-build "$cxx" -std=c++20 "${flags[@]}" "$guide/hello_clouds.cpp" \
+  -o "$guide/pc/hello_clouds" $guideflags
+cp "$datadir/CloudsParticles4.tga" "$guide/pc/"
+(cd "$guide/pc" && step guide-pkgconfig-run bash "$source_dir/tests/install/run_and_end.sh" ./hello_clouds)
+# The Windows guide's program spells key codes as Windows does (VK_SPACE); the same source
+# builds here too.
+step guide-windows-files bash "$source_dir/tests/install/guide_files.sh" "$source_dir/docs/windows.md" \
+  "$guide/windows"
+# shellcheck disable=SC2086 # pkg-config's output is a list of words
+step guide-windows-build "$cxx" -std=c++20 -Wall -Wextra -Werror "${flags[@]}" \
+  "$guide/windows/hello_windows.cpp" -o "$guide/windows/hello_windows" $guideflags
+
+# 4. The examples build against the installed package as they stand, from where the package
+# installs them.
 for example in minimal_window cloud_shapes; do
-  step "example-$example-configure" cmake -S "$source_dir/examples/$example" \
+  step "example-$example-configure" cmake -S "$prefix/share/doc/lumora/examples/$example" \
     -B "$work/example-$example" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_FLAGS="${flags[*]}" \
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
   step "example-$example-build" cmake --build "$work/example-$example" -j2
 done
 
-# 4. FetchContent of a clean copy of the sources, as another project includes it, where
+# 5. Where only the development files are installed, the demo's data (its sprite sheet) is
+# not there: lumora_add_cloud_sprites() then builds the generator installed as sources and
+# makes the very same sheet.
+devonly="$work/dev-only-prefix"
+cp -a "$prefix" "$devonly"
+rm -rf "$devonly/share/lumora" "$devonly/bin" "$devonly/libexec"
+step dev-only-configure cmake -S "$consumer_src" -B "$work/dev-only" \
+  -DCMAKE_PREFIX_PATH="$devonly" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" \
+  -DCMAKE_CXX_FLAGS="${flags[*]}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+step dev-only-build cmake --build "$work/dev-only" -j2
+cmp -s "$work/dev-only/CloudsParticles4.tga" "$datadir/CloudsParticles4.tga" ||
+  fail "the sprite sheet made from the installed generator differs from the demo's"
+"$work/dev-only/lumora_consumer" || fail "the consumer built without the demo's data failed"
+
+# 6. FetchContent of a clean copy of the sources, as another project includes it, where
 # GoogleTest and Google Benchmark cannot be found: only the libraries are configured (and the
 # sprite-sheet generator, built for the consumer's sheet), and nothing of Lumora is installed.
 mkdir -p "$work/sources"
@@ -262,4 +314,5 @@ cmp -s "$work/cmake-build/CloudsParticles4.tga" "$datadir/CloudsParticles4.tga" 
   fail "lumora_add_cloud_sprites() did not copy the installed sprite sheet beside the program"
 
 echo "PASS: installed to a scratch prefix (shared libraries: $shared_flag); consumer built with" \
-  "find_package, pkg-config and FetchContent; examples built against the package"
+  "find_package, pkg-config, without the demo's data and with FetchContent; the guide's program" \
+  "built and run both ways; examples built against the package"

@@ -17,6 +17,7 @@
 #include "lumora/textures.h"
 #include "message_boxes.h"
 #include "scratch_dir.h"
+#include "tga_reader_fixture.h"
 
 using namespace Lumora;
 using Bytes = std::vector<uint8_t>;
@@ -162,15 +163,29 @@ TEST_F(TextureSlots, MipmapsOnlyForTheFourMipmapFilters) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(TextureSlots, MissingFilesAndDirectoriesAreSkippedSilently) {
+TEST_F(TextureSlots, MissingFilesAndDirectoriesAreSkippedWithoutABoxButReported) {
     std::filesystem::create_directory(dir_ + "/folder.tga");
+    tga_test::ReportedErrors().clear();
+    SetErrorCallback(tga_test::RecordError);
     for (const std::string& path : {dir_ + "/missing.tga", dir_ + "/folder.tga"}) {
+        SCOPED_TRACE(path);
+        tga_test::ReportedErrors().clear();
         TextureLoadTGAID(path.c_str(), 0);
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << path;
-        EXPECT_EQ(Bound(), 0) << path;
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_EQ(Bound(), 0);
         EXPECT_EQ(TextureTGA2[0].TexID, 0u);
         EXPECT_EQ(TextureTGA2[0].Width, 0u);
+        // The program's callback hears of it with a code of its own: the name, and what is
+        // there instead.
+        ASSERT_EQ(tga_test::ReportedErrors().size(), 1u);
+        const tga_test::ReportedError& missing = tga_test::ReportedErrors()[0];
+        EXPECT_EQ(missing.code, ErrorCode::TextureFileMissing);
+        EXPECT_EQ(missing.text, path);
+        EXPECT_EQ(missing.caption, "");
+        EXPECT_EQ(missing.reason.rfind(path + ": ", 0), 0u) << missing.reason;
+        EXPECT_GT(missing.reason.size(), path.size() + 2);
     }
+    SetErrorCallback(nullptr);
     EXPECT_TRUE(test_support::RecordedMessageBoxes().empty());
 }
 

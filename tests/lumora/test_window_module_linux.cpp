@@ -444,8 +444,9 @@ TEST(GLWindowCreation, WindowInitFailsWithoutAWindow) {
     EXPECT_EQ(RCWindow, 0u);
 }
 
-// ThrowError ends the process with exit code 0 after its box; the recorder in the dying
-// process writes the box to standard error so the test can see it.
+// ThrowError ends the process with exit code 1 after its box (the system's 0 would read as
+// success); the recorder in the dying process writes the box to standard error so the test
+// can see it.
 void ReportBoxes() {
     hooks::SetMessageBoxResponder([](const hooks::MessageBoxCall& call) {
         std::fprintf(stderr, "[%s|%s]\n", call.caption.c_str(), call.text.c_str());
@@ -453,7 +454,21 @@ void ReportBoxes() {
     });
 }
 
-TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithZero) {
+// No display at all, and no responder: a box cannot be shown and says so on standard error.
+void WithoutAnyDisplay() {
+    hooks::SetMessageBoxResponder(nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+// The second window's class cannot be registered: it already is.
+void CreateTwoWindows() {
+    CreateOGLWindow("uno", 100, 100, 32, false);
+    CreateOGLWindow("due", 100, 100, 32, false);
+}
+
+TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithOne) {
     // GL drivers start threads; a re-executed child is the safe way to die here.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -461,15 +476,14 @@ TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithZero) {
             ReportBoxes();
             ThrowError("la rispettiva applicazione non \xE8 stata inizilizata!");
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "\\[Error\\|la rispettiva applicazione non \xE8 stata inizilizata!\\]");
     EXPECT_EXIT(
         {
             ReportBoxes();
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]");
     EXPECT_EXIT(
         {
@@ -478,7 +492,7 @@ TEST(ThrowErrorDeathTest, EveryStartUpFailureShowsItsMessageAndExitsWithZero) {
             ShowStatusBar = true;
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "\\[Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\]");
 }
 
@@ -491,17 +505,16 @@ TEST(ThrowErrorDeathTest, TheSystemsReasonFollowsTheMessage) {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "\\[Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\]\n"
         "Reason: No display is available: .*no-such-driver");
     // A second class of the same name: the platform says why registration failed.
     EXPECT_EXIT(
         {
             ReportBoxes();
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
         "Reason: A window class of that name is already registered\n");
 }
@@ -509,6 +522,12 @@ TEST(ThrowErrorDeathTest, TheSystemsReasonFollowsTheMessage) {
 // A program's error callback writes what it is given; the process then goes on as without it.
 void WriteReportedError(ErrorCode code, const char* text, const char* caption, const char* reason) {
     std::fprintf(stderr, "[callback %d|%s|%s|%s]\n", static_cast<int>(code), caption, text, reason);
+}
+
+// A program's error handler that reports the failure itself.
+bool ReportItself(ErrorCode code, const char* text, const char* caption, const char* reason) {
+    std::fprintf(stderr, "[handler %d|%s|%s|%s]\n", static_cast<int>(code), caption, text, reason);
+    return true;
 }
 
 TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
@@ -522,24 +541,18 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
         "Reason: No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\n$";
     EXPECT_EXIT(
         {
-            hooks::SetMessageBoxResponder(nullptr);
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            WithoutAnyDisplay();
             EXPECT_EQ(SetErrorCallback(WriteReportedError), nullptr);
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
-        ::testing::ExitedWithCode(0), want);
+        ::testing::ExitedWithCode(1), want);
     // The same without a callback: only the system's lines, the reason once.
     EXPECT_EXIT(
         {
-            hooks::SetMessageBoxResponder(nullptr);
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            WithoutAnyDisplay();
             CreateOGLWindow("tre", 100, 100, 32, false);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "^Error: Impossibile creare la finestra per la rispettiva applicazione!\n"
         "Reason: No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\n$");
     // A program's own ThrowError, and a failure whose box is shown: the callback, the box,
@@ -548,10 +561,9 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
         {
             ReportBoxes();
             SetErrorCallback(WriteReportedError);
-            CreateOGLWindow("uno", 100, 100, 32, false);
-            CreateOGLWindow("due", 100, 100, 32, false);
+            CreateTwoWindows();
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "^\\[callback 2\\|Error\\|Errore di registro per la rispettiva applicazione!\\|"
         "A window class of that name is already registered\\]\n"
         "\\[Error\\|Errore di registro per la rispettiva applicazione!\\]\n"
@@ -563,7 +575,35 @@ TEST(ThrowErrorDeathTest, AnErrorCallbackSeesTheFailureBeforeTheBoxAndTheExit) {
             SetLastError(ERROR_SUCCESS);
             ThrowError("fine");
         },
-        ::testing::ExitedWithCode(0), "^\\[callback 1\\|Error\\|fine\\|\\]\n\\[Error\\|fine\\]\n$");
+        ::testing::ExitedWithCode(1), "^\\[callback 1\\|Error\\|fine\\|\\]\n\\[Error\\|fine\\]\n$");
+}
+
+TEST(ThrowErrorDeathTest, AHandlerThatReportsTheFailureReplacesBoxAndReasonNotTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // No display: without the handler the box's text and the reason would go to standard
+    // error (as above); with it only the handler's own report does, after the callback.
+    EXPECT_EXIT(
+        {
+            WithoutAnyDisplay();
+            SetErrorCallback(WriteReportedError);
+            EXPECT_EQ(SetErrorHandler(ReportItself), nullptr);
+            CreateOGLWindow("tre", 100, 100, 32, false);
+        },
+        ::testing::ExitedWithCode(1),
+        "^\\[callback 3\\|Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\|"
+        "No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\\]\n"
+        "\\[handler 3\\|Error\\|Impossibile creare la finestra per la rispettiva applicazione!\\|"
+        "No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set\\]\n$");
+    // A box that could be shown is not shown either.
+    EXPECT_EXIT(
+        {
+            ReportBoxes();
+            SetErrorHandler(ReportItself);
+            CreateTwoWindows();
+        },
+        ::testing::ExitedWithCode(1),
+        "^\\[handler 2\\|Error\\|Errore di registro per la rispettiva applicazione!\\|"
+        "A window class of that name is already registered\\]\n$");
 }
 
 } // namespace

@@ -153,8 +153,10 @@ mouse input goes through the library's message pump, one message per frame.
   -h, --help         this text
       --version      the version of the program and its library
 
-The texture CloudsParticles4.tga is read from the current folder, or from the program's
-own folder when it is there instead; without it the clouds are untextured quads.
+The texture CloudsParticles4.tga is read from the current folder; when it is not there,
+from the program's own folder, and then from ../share/lumora beside that folder (where an
+installed clouds_render finds the installed one); without it the clouds are untextured
+quads.
 Exit code 0 on success; 1 when rendering or writing fails (a picture that could not be
 written completely is removed) or when the texture file could not be read (the pictures
 are still written, untextured); 2 on a bad command line.

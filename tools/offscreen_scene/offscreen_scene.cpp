@@ -34,8 +34,8 @@ bool g_libraryRunning = false;    // between Prepare and CloseScene; ends of the
 bool g_sceneOpen = false;         // the demo's window exists; OpenScene and CloseScene
 std::string g_firstMessageBox;    // "CAPTION: TEXT" of the first box; AnswerMessageBox
 
-// The window layer ends the process with exit code 0 after its fatal messages; for a tool
-// that is a failure, and scripts must see it as one.
+// The window layer ends the process after its fatal messages; the tool says what it could
+// not do, and the exit code stays a failure's.
 void ExitFromInsideLibrary() {
     if (!g_libraryRunning) return;
     std::fprintf(stderr, "%s: %s\n", g_tool, g_whyFailed);

@@ -50,8 +50,9 @@ extern TTGAHeader TGAHeader;   ///< signature of the last file read; written by 
 extern TTGA TGA;               ///< info of the last file read; written by the pixel readers
 extern platform::RawFile FTGA; ///< file being read; LoadTGA opens it, the load's end closes it
 
-/// Decodes a type 2 or type 10 TGA file into Texture. On false a message box has said why,
-/// the file is closed and the reader holds no pixel buffer (one it made is freed and nulled).
+/// Decodes a type 2 or type 10 TGA file into Texture. On false a message box has said why
+/// (or the program's error handler has, see lumora/errors.h), the file is closed and the
+/// reader holds no pixel buffer (one it made is freed and nulled).
 bool LoadTGA(TGATexture& Texture, const char* Filename);
 /// Read on from the open FTGA after its signature; called only by LoadTGA. On success they
 /// close FTGA; on failure they leave it open for LoadTGA.
@@ -69,7 +70,9 @@ extern int32_t GL_Min_Filter; ///< minifying filter of textures loaded from now 
 extern int32_t GL_Mag_Filter; ///< magnifying filter of textures loaded from now on; the program
 
 /// Loads a TGA file into slot Num as a new GL texture, left bound, and releases the pixels.
-/// A missing file (or a directory) is skipped silently; so is a slot number outside the table.
+/// A missing file (or a directory) is skipped without a box, but a program's error callback
+/// hears of it (ErrorCode::TextureFileMissing); a slot number outside the table is skipped
+/// silently.
 void TextureLoadTGAID(const char* TGAFile, int32_t Num);
 /// Binds slot Num's texture (GL's default texture for a slot never loaded or outside the table).
 void TextureTGASelectID(int32_t Num);

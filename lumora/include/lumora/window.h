@@ -78,14 +78,16 @@ void OGLWindowSetting(int32_t TypeCursor, const char* CurFile, int32_t TypeIcon,
 /// Creates the one OpenGL window: its class, the window (windowed at AppWidth x AppHeight
 /// outer size at the screen's top-left corner, or full screen at the desktop's size without
 /// a mode change), the optional status bar, a pixel format of AppBits and a current
-/// rendering context. Returns true; any failure shows its message and ends the process (a
-/// program's error callback sees it first: see lumora/errors.h).
+/// rendering context. Returns true; any failure shows its message and ends the process with
+/// exit code 1 (a program's error callback and handler see it first: see lumora/errors.h).
 bool CreateOGLWindow(const char* AppName, int32_t AppWidth, int32_t AppHeight, int32_t AppBits,
                      bool AppFullScreen);
 /// Releases the rendering context and the device context and destroys the window.
 void DeleteOGLWindow();
-/// Shows the message in a box captioned "Error" and ends the process with exit code 0. A
-/// program's error callback (SetErrorCallback) sees it first, as ErrorCode::Thrown.
+/// Shows the message in a box captioned "Error" and ends the process with exit code 1 (the
+/// system it follows ends with 0, which reads as success). A program's error callback and
+/// handler (SetErrorCallback, SetErrorHandler) see it first, as ErrorCode::Thrown; a
+/// handler that reports it itself replaces the box, and the process still ends.
 [[noreturn]] void ThrowError(const char* pcErrorMessage);
 /// Registers the "GLWindow" class (and "IMAGEBUTTON" unless it exists); false when
 /// "GLWindow" cannot be registered, for instance because it already is.

@@ -478,6 +478,11 @@ constexpr UINT PM_REMOVE = 0x0001;
 
 // ---- virtual keys -------------------------------------------------------------------------
 
+/// The virtual-key codes. Windows names them without a namespace (they are macros there),
+/// and so can a program here: they are in the global namespace too, so that `VK_SPACE`
+/// compiles for every target. (`platform::VK_SPACE` still compiles here, but not on
+/// Windows.)
+inline namespace virtual_keys {
 /// Virtual-key codes of the keys that are not letters or main-keyboard digits (those are
 /// their upper-case characters, 'A' to 'Z' and '0' to '9').
 /// @{
@@ -551,6 +556,7 @@ constexpr int VK_OEM_6 = 0xDD;      // ] }
 constexpr int VK_OEM_7 = 0xDE;      // ' "
 constexpr int VK_OEM_102 = 0xE2;    // the extra key beside left Shift on European keyboards
 /// @}
+} // namespace virtual_keys
 
 // ---- class and window styles -------------------------------------------------------------
 
@@ -790,6 +796,9 @@ constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
 /// @}
 
 } // namespace platform
+
+// The key codes as Windows spells them, without a namespace.
+using namespace platform::virtual_keys;
 
 LUMORA_API_END
 
